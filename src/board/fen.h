@@ -1,0 +1,15 @@
+// Reading positions from FEN (and the position part of EPD), writing them back, and mirroring them.
+#pragma once
+#include <string>
+
+#include "board/board.h"
+#include "board/history.h"
+#include "board/material.h"
+
+extern const std::string startfen;
+
+// Sets the position from the text. A rejected text leaves board, material and history as they were
+// and returns false, after a message on standard output.
+bool setepdposition(std::string text, cBoard& board, cMaterial& material, cHistory& history);
+std::string fenfromboard(const cBoard& board, const cMaterial& material);
+void mirrorboard(cBoard& board, cMaterial& material, cHistory& history);

@@ -1,0 +1,30 @@
+// The undo stack of the game and of the search line; also the record of earlier position keys.
+#pragma once
+#include <cassert>
+
+#include "board/types.h"
+
+struct sUndo {
+    tMove move = 0;
+    unsigned captured = 0;
+    unsigned castle = 0;
+    unsigned enpas = 0;
+    unsigned fifty = 0;
+    U64 key = 0;
+    U64 pawnkey = 0;
+};
+
+class cHistory {
+  public:
+    sUndo entries[MaxHistory] = {};
+    unsigned count = 0;
+
+    void clearhistory();
+    tMove lastmovemade() const { return count == 0 ? NoLastMove : entries[count - 1].move; }
+    bool findrepetition(const U64& key) const;
+    unsigned countrepetition(const U64& key) const;
+    // Whether n more moves can be recorded.
+    bool hasroom(unsigned n = 1) const { return count + n <= MaxHistory; }
+    void printonehistory(unsigned i) const;
+    void printallhistory() const;
+};

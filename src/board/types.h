@@ -1,0 +1,44 @@
+// Shared vocabulary of the engine: piece codes, colours, squares, the move word and the score scale.
+#pragma once
+#include <cstdint>
+
+using U64 = std::uint64_t;
+using tMove = std::uint32_t;
+
+// Piece codes: odd codes are white.
+enum : unsigned {
+    pEmpty = 0, pwP = 1, pbP = 2, pwN = 3, pbN = 4, pwB = 5, pbB = 6,
+    pwR = 7, pbR = 8, pwQ = 9, pbQ = 10, pwK = 11, pbK = 12
+};
+
+// Colours; cNone marks a cleared board, NoSide an engine that plays neither side.
+enum : unsigned { cW = 0, cB = 1, cNone = 2, NoSide = 3 };
+
+// Phases of the tapered evaluation.
+enum : int { OPE = 0, END = 1 };
+
+constexpr unsigned NoEnpas = 121;
+
+constexpr unsigned CastleWK = 8, CastleWQ = 4, CastleBK = 2, CastleBQ = 1;
+
+// Move word: from bits 0-6, to bits 7-13, flag bits 14-15, captured 16-19, promoted 20-23.
+constexpr unsigned FlagE = 0, FlagEP = 0x4000, FlagCA = 0x8000;
+constexpr tMove NullMove = 0xFFFF;
+constexpr tMove NoLastMove = 0x1FFFF;
+
+constexpr unsigned FROM(tMove m) { return m & 0x7F; }
+constexpr unsigned TO(tMove m) { return (m >> 7) & 0x7F; }
+constexpr unsigned FLAG(tMove m) { return m & 0xC000; }
+constexpr unsigned CAPTURED(tMove m) { return (m >> 16) & 0xF; }
+constexpr unsigned PROMOTED(tMove m) { return (m >> 20) & 0xF; }
+
+constexpr int MateScore = 32768;
+constexpr int MateBound = 32568;
+
+constexpr unsigned MaxPly = 48;
+constexpr unsigned MaxMoves = 512;
+constexpr unsigned MaxHistory = 1024;
+
+constexpr unsigned InfiniteTime = 0xFFFFFF;
+
+constexpr bool onboard(unsigned sq) { return (sq & 0x88) == 0; }

@@ -1,0 +1,6 @@
+#include "engine/driver.h"
+
+int main(int argc, char** argv) {
+    start_driver(argc, argv);
+    return 0;
+}
