@@ -24,7 +24,7 @@ void init_piece_matrices() {
         isslide[p] = 0;
         isbigpiece[p] = 0;
     }
-    for (int p = 1; p < 13; ++p) {
+    for (unsigned p = 1; p < 13; ++p) {
         iscolour[p] = (p & 1) ? cW : cB;
         isslide[p] = (p >= pwB && p <= pbQ) ? 1 : 0;
         isbigpiece[p] = (p >= pwN && p <= pbQ) ? 1 : 0;
