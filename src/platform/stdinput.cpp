@@ -100,7 +100,8 @@ bool stdin_readword(std::string& word, std::size_t maxlen) {
 
 bool stdin_readuint(std::uint64_t& value) {
     value = 0;
-    while (fill() && (buf[pos] == ' ' || buf[pos] == '\t')) ++pos;
+    while (fill() && (buf[pos] == ' ' || buf[pos] == '\t'))
+        ++pos;
     bool digits = false;
     constexpr std::uint64_t maxval = std::numeric_limits<std::uint64_t>::max();
     while (fill() && buf[pos] >= '0' && buf[pos] <= '9') {

@@ -60,7 +60,8 @@ class StdinTest : public ::testing::Test {
     std::vector<std::string> all_lines(std::size_t maxlen) {
         std::vector<std::string> lines;
         std::string line;
-        while (stdin_readline(line, maxlen)) lines.push_back(line);
+        while (stdin_readline(line, maxlen))
+            lines.push_back(line);
         EXPECT_TRUE(line.empty());
         return lines;
     }
@@ -97,7 +98,8 @@ TEST_F(StdinTest, ReadlineSplitsAtLineFeedsOnly) {
 
 TEST_F(StdinTest, LongLineComesInPiecesAndNothingIsLost) {
     std::string longline;
-    for (int i = 0; i < 70000; ++i) longline.push_back(static_cast<char>('a' + i % 26));
+    for (int i = 0; i < 70000; ++i)
+        longline.push_back(static_cast<char>('a' + i % 26));
     feed(longline + "\nafter\n");
     std::string line;
     ASSERT_TRUE(stdin_readline(line, 65534));
@@ -204,7 +206,8 @@ void on_signal(int) {}
 
 TEST_F(StdinTest, InterruptedReadGoesOn) {
     // A handler installed without SA_RESTART makes a blocked read(2) fail with EINTR.
-    struct sigaction act {}, old{};
+    struct sigaction act {
+    }, old{};
     act.sa_handler = on_signal;
     sigemptyset(&act.sa_mask);
     act.sa_flags = 0;

@@ -1,0 +1,158 @@
+// The session driver itself, proven on small shell scripts whose behaviour is known exactly.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+
+#include "protocol/session.h"
+
+namespace {
+
+struct Script {
+    cSession session{"/bin/sh"};
+    explicit Script(const std::string& script) { session.start({"-c", script}); }
+};
+
+long elapsed_ms(std::chrono::steady_clock::time_point since) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+            .count());
+}
+
+TEST(Session, ConversationLinesAndExitStatus) {
+    Script sh("while read l; do echo \"got $l\"; done; echo bye; exit 3");
+    cSession& s = sh.session;
+    s.send("hello");
+    EXPECT_EQ(s.expect("^got "), "got hello");
+    s.send("one");
+    s.send("two");
+    EXPECT_EQ(s.expect("two$"), "got two"); // "got one" is passed over
+    s.closeinput();
+    EXPECT_EQ(s.expect("bye"), "bye");
+    EXPECT_TRUE(s.expect_exit(3));
+    EXPECT_TRUE(s.ok());
+    EXPECT_EQ(s.output(), "got hello\ngot one\ngot two\nbye\n");
+}
+
+TEST(Session, LinesWithoutLineEnd) {
+    // A prompt with no line end matches once output stops; a line written in pieces comes whole.
+    Script sh("printf 'first\\n\\nprompt >> '; read a; printf 'move '; printf '%s\\n' \"$a\";"
+              "printf '\\nlast'; sleep 30");
+    cSession& s = sh.session;
+    EXPECT_EQ(s.expect(">>"), "prompt >> ");
+    s.send("e2e4");
+    EXPECT_EQ(s.expect("^move"), "move e2e4");
+    EXPECT_EQ(s.expect("last"), "last");
+}
+
+TEST(Session, ReadallIsByteExactAfterExpect) {
+    Script sh("printf 'head\\na\\r\\nb\\n\\n\\tc'; printf 'problem' >&2");
+    cSession& s = sh.session;
+    EXPECT_EQ(s.expect("head"), "head");
+    EXPECT_EQ(s.readall(), "a\r\nb\n\n\tc");
+    EXPECT_TRUE(s.expect_exit(0));
+    EXPECT_EQ(s.errors(), "problem");
+}
+
+TEST(Session, FilesLandInTheWorkingDirectory) {
+    cSession s("/bin/sh");
+    s.writefile("kestrum.ini", "hash 64\r\n");
+    ASSERT_TRUE(s.start({"-c", "cat kestrum.ini; pwd; echo made > out.txt"}));
+    EXPECT_EQ(s.readall(), "hash 64\r\n" + std::filesystem::canonical(s.dir()).string() + "\n");
+    EXPECT_TRUE(s.expect_exit(0));
+    EXPECT_TRUE(std::filesystem::exists(s.path("out.txt")));
+}
+
+TEST(Session, SignalsReachTheProgramWithDefaultDispositions) {
+    std::signal(SIGINT, SIG_IGN); // not inherited: the program starts with the default action
+    Script caught("trap 'echo caught; exit 5' INT; echo ready; while :; do sleep 0.05; done");
+    EXPECT_EQ(caught.session.expect("ready"), "ready");
+    caught.session.sendsignal(SIGINT);
+    EXPECT_EQ(caught.session.expect("caught"), "caught");
+    EXPECT_TRUE(caught.session.expect_exit(5));
+
+    Script killed("echo ready; exec sleep 30");
+    EXPECT_EQ(killed.session.expect("ready"), "ready");
+    killed.session.sendsignal(SIGINT);
+    EXPECT_NONFATAL_FAILURE(killed.session.expect_exit(0), "ended by signal 2");
+    std::signal(SIGINT, SIG_DFL);
+}
+
+TEST(Session, BigTrafficBothWaysDoesNotDeadlock) {
+    Script sh("cat");
+    cSession& s = sh.session;
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "line " + std::to_string(i) + "\n";
+    s.sendraw(big);
+    s.closeinput();
+    EXPECT_EQ(s.readall(), big);
+    EXPECT_TRUE(s.expect_exit(0));
+}
+
+TEST(Session, FailuresComeQuicklyWithTheTranscriptAndKillTheProgram) {
+    struct Case {
+        std::string script;
+        std::string failure;
+    };
+    const std::vector<Case> cases = {
+        {"read l; echo \"got $l\"; sleep 30", "no matching line within 300 ms"},
+        {"read l; echo \"got $l\"", "the output ended without a matching line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Script sh(c.script);
+        cSession& s = sh.session;
+        auto start = std::chrono::steady_clock::now();
+        testing::TestPartResultArray results;
+        {
+            testing::ScopedFakeTestPartResultReporter reporter(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+            s.send("hello");
+            EXPECT_EQ(s.expect("never", 300), "");
+            // Later calls of a failed session do nothing and report nothing more.
+            s.send("more");
+            EXPECT_EQ(s.expect("never", 5000), "");
+            EXPECT_FALSE(s.expect_exit(0, 5000));
+        }
+        EXPECT_LT(elapsed_ms(start), 3000);
+        ASSERT_EQ(results.size(), 1);
+        std::string message = results.GetTestPartResult(0).message();
+        EXPECT_NE(message.find(c.failure), std::string::npos) << message;
+        EXPECT_NE(message.find("> hello\n< got hello\n"), std::string::npos) << message;
+        EXPECT_NE(std::string(results.GetTestPartResult(0).file_name()).find("session_test"),
+                  std::string::npos);
+        EXPECT_FALSE(s.ok());
+    }
+}
+
+TEST(Session, StuckProgramsTimeOut) {
+    Script reader("sleep 30");
+    std::string big(1 << 20, 'x');
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_NONFATAL_FAILURE(reader.session.sendraw(big, 300), "took no input");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script sh("sleep 30");
+            sh.session.expect_exit(0, 300);
+        },
+        "still running after 300 ms");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            Script sh("echo partial; sleep 30");
+            sh.session.readall(300);
+        },
+        "did not end");
+    EXPECT_LT(elapsed_ms(start), 5000);
+}
+
+TEST(Session, MissingProgramIsReported) {
+    cSession s("/nonexistent/kestrum");
+    ASSERT_TRUE(s.start());
+    EXPECT_NONFATAL_FAILURE(s.expect_exit(0), "exited with 127");
+    EXPECT_NE(s.errors().find("cannot execute"), std::string::npos);
+}
+
+} // namespace
