@@ -4,7 +4,9 @@ namespace {
 bool isspace_c(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isdigit_c(char c) { return c >= '0' && c <= '9'; }
 // Characters that end a word and start something else.
-bool isbreak(char c) { return isspace_c(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '$'; }
+bool isbreak(char c) {
+    return isspace_c(c) || c == '{' || c == '}' || c == '(' || c == ')' || c == ';' || c == '$';
+}
 } // namespace
 
 bool isresulttoken(std::string_view word) {
