@@ -1,0 +1,121 @@
+#include "search/clock.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "board/log.h"
+#include "search/searchmode.h"
+
+namespace {
+// Times beyond this many milliseconds (thousands of years) count as this much, so that sums cannot overflow.
+constexpr std::int64_t LongestTime = std::int64_t{1} << 52;
+
+std::int64_t asms(std::int64_t time) { return std::clamp<std::int64_t>(time, 0, LongestTime); }
+
+// The budget for a side whose clock shows the given time left keeps a safety margin of
+// 100 ms, or half the time when less than 200 ms are left.
+std::int64_t withinclock(std::int64_t budget, std::int64_t timeleft) {
+    return std::min(budget, timeleft - std::min<std::int64_t>(100, timeleft / 2));
+}
+
+void logtext(const char* text) {
+    if (logger.on) logger.stream << text;
+}
+} // namespace
+
+void cClock::start() {
+    startmark = now();
+    running = true;
+}
+
+void cClock::stop() {
+    stopmark = now();
+    running = false;
+}
+
+std::int64_t cClock::time_elapsed() const { return (running ? now() : stopmark) - startmark; }
+
+bool cClock::timeup() {
+    if (now() - starttime <= stoptime - starttime) return false;
+    stop();
+    return true;
+}
+
+void cClock::print_time_elapsed() const { std::cout << "\n elapsed: " << time_elapsed() / 1000 << "s"; }
+
+void cClock::setmovetime(std::int64_t time, unsigned side) {
+    if (side <= cB) movetime[side] = std::max<std::int64_t>(time, 0);
+}
+
+void cClock::setsessiontime(std::int64_t time, unsigned side) {
+    if (side <= cB) sessiontime[side] = std::max<std::int64_t>(time, 0);
+}
+
+void cClock::setinc(std::int64_t time, unsigned side) {
+    if (side <= cB) inc[side] = std::max<std::int64_t>(time, 0);
+}
+
+void cClock::setmovestogo(unsigned moves, unsigned side) {
+    if (side <= cB) movestogo[side] = moves;
+}
+
+void cClock::settimepermove(std::int64_t time) { timepermove = std::max<std::int64_t>(time, 0); }
+
+void cClock::resettimeparam(unsigned side) {
+    depth = MaxPly;
+    if (side <= cB) movetime[side] = sessiontime[side] = inc[side] = movestogo[side] = 0;
+    timepermove = starttime = stoptime = alloctime = 0;
+    fixedtime = fixeddepth = false;
+    movespercontrol = 0;
+}
+
+void cClock::allocatemovetime(unsigned side, unsigned mode) {
+    const bool known = side <= cB;
+    const std::int64_t timeleft = known ? asms(movetime[side]) : 0;
+    const std::int64_t increment = known ? asms(inc[side]) : 0;
+    const std::int64_t togo = known ? movestogo[side] : 0;
+
+    if (mode & (SearchPonder | SearchInfinite)) {
+        alloctime = InfiniteTime;
+        depth = MaxPly;
+        logtext("allocating ininfinte time control\n");
+    } else if (fixeddepth) {
+        alloctime = InfiniteTime;
+        logtext("allocating maxtime due to depth limited game\n");
+    } else if (asms(timepermove) != 0) {
+        const std::int64_t fixed = asms(timepermove);
+        alloctime = withinclock(std::max<std::int64_t>(fixed - 200, 0), fixed);
+        logtext("allocating time per move control\n");
+    } else if (togo != 0) {
+        // (togo * inc + time) / togo, without the product.
+        alloctime = std::max<std::int64_t>(increment + timeleft / togo - 499, 0);
+        if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
+        logtext("allocating moves to go time control\n");
+    } else {
+        alloctime = timeleft / 30 + increment;
+        if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
+        logtext("allocating general time left control\n");
+    }
+}
+
+void cClock::startsearchtimer(unsigned side, unsigned mode, bool) {
+    allocatemovetime(side, mode);
+    if (logger.on) logger.stream << "allocated " << alloctime << "ms for the move\n";
+    start();
+    starttime = startmark;
+    stoptime = starttime + alloctime;
+    if (depth > MaxPly) depth = MaxPly;
+    if (logger.on)
+        logger.stream << "starting timer starttime " << starttime << " movetime " << alloctime << " stoptime "
+                      << stoptime << " depth " << depth;
+}
+
+void cClock::adjustforphit() {
+    const std::int64_t extra = alloctime * 125 / 100 - alloctime;
+    std::cout << "adjusting time for phit "
+              << " alloctime = " << alloctime << " 25% more " << extra << "\n";
+    std::cout << "had been pondering for " << pondered;
+    alloctime = alloctime > pondered ? alloctime - pondered : extra - 1;
+    if (alloctime < extra) alloctime = extra;
+    std::cout << " new alloctime " << alloctime << "\n" << std::flush;
+}
