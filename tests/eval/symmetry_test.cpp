@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "board/makemove.h"
+#include "board/movegen.h"
 #include "eval/eval.h"
 #include "position.h"
 
@@ -15,7 +18,7 @@ const char* const variedfens[] = {
     "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R b KQ - 3 8",
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
-    "1R4k1/5ppp/8/8/8/8/q4PPP/6K1 b - - 0 1",
+    "6k1/1R3ppp/8/8/8/8/q4PPP/6K1 w - - 0 1",
     "4k3/B7/1p6/7b/6P1/3N4/3P4/R1K5 b - - 0 1",
     "rk5r/1pp5/8/8/8/8/8/6KR w - - 0 1",
     "8/4P3/8/8/8/8/3p4/4K2k w - - 0 1",
@@ -46,10 +49,39 @@ void expectsymmetric(const cBoard& board, const cMaterial& material, const std::
     EXPECT_EQ(e.lazyeval(mb, mm), e.lazyeval(board, material)) << where << " lazy mirrored";
 }
 
-TEST(Symmetry, VariedPositions) {
+struct sWalk {
+    sPosition position;
+    std::unique_ptr<cMovelist> list = std::make_unique<cMovelist>();
+    std::string line;
+    long checked = 0;
+};
+
+// Checks every position of the legal move tree down to the depth.
+void walk(sWalk& w, int depth) {
+    expectsymmetric(w.position.board, w.position.material, w.line);
+    ++w.checked;
+    if (depth == 0 || ::testing::Test::HasFailure()) return;
+    cBoard& board = w.position.board;
+    gen_all_moves(board, w.position.material, *w.list, NullMove);
+    const unsigned ply = board.ply;
+    for (unsigned i = 0; i < w.list->movecount[ply]; ++i) {
+        tMove m = w.list->moves[ply][i];
+        if (!makemove(board, w.position.material, w.position.history, m)) {
+            const std::size_t keep = w.line.size();
+            w.line += " " + std::to_string(m);
+            walk(w, depth - 1);
+            w.line.resize(keep);
+        }
+        takemove(board, w.position.material, w.position.history);
+    }
+}
+
+TEST(Symmetry, EveryPositionOfAShortWalk) {
     for (const char* fen : variedfens) {
-        sPosition p(fen);
-        expectsymmetric(p.board, p.material, fen);
+        sWalk w{sPosition(fen)};
+        w.line = fen;
+        walk(w, 3);
+        EXPECT_GT(w.checked, 1) << fen;
     }
 }
 } // namespace
