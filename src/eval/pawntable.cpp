@@ -16,6 +16,7 @@ constexpr std::uint64_t SpareEntries = 2;
 
 [[noreturn]] void fail(const char* message) {
     std::cout << message << std::flush;
+    if (logger.on) logger.stream << message << std::flush;
     std::exit(1);
 }
 } // namespace

@@ -10,6 +10,27 @@ struct sTermCase {
     int white, black; // the colour's block value
 };
 
+// The opening elements hold the case's values; the endgame elements the same or, for opening-only
+// terms, 0.
+void expectblock(const int (&block)[2][2], const sTermCase& c, bool endgametoo) {
+    EXPECT_EQ(block[cW][OPE], c.white) << c.what;
+    EXPECT_EQ(block[cB][OPE], c.black) << c.what;
+    EXPECT_EQ(block[cW][END], endgametoo ? c.white : 0) << c.what;
+    EXPECT_EQ(block[cB][END], endgametoo ? c.black : 0) << c.what;
+}
+
+// Runs one term on cleared blocks for each case's position and checks the block it writes.
+template <std::size_t N, typename Term>
+void checkterm(const sTermCase (&cases)[N], Term term, int (cEval::*block)[2][2], bool endgametoo) {
+    for (const auto& c : cases) {
+        sPosition p(c.fen);
+        cEval e;
+        e.reset_all_arrays();
+        term(e, p);
+        expectblock(e.*block, c, endgametoo);
+    }
+}
+
 const sTermCase rookqueencases[] = {
     {"rook on an open file", "k7/8/8/8/8/8/8/4R1K1 w - - 0 1", 24, 0},
     {"rook on a half-open file", "4k3/4p3/8/8/8/8/8/4R1K1 w - - 0 1", 16, 0},
@@ -27,17 +48,13 @@ const sTermCase rookqueencases[] = {
 };
 
 TEST(RookQueenTerms, FileAndSeventhRankBonuses) {
-    for (const auto& c : rookqueencases) {
-        sPosition p(c.fen);
-        cEval e;
-        e.reset_all_arrays();
-        e.score_rooks(p.board, p.material);
-        e.score_queens(p.board, p.material);
-        EXPECT_EQ(e.pos[cW][OPE], c.white) << c.what;
-        EXPECT_EQ(e.pos[cW][END], c.white) << c.what;
-        EXPECT_EQ(e.pos[cB][OPE], c.black) << c.what;
-        EXPECT_EQ(e.pos[cB][END], c.black) << c.what;
-    }
+    checkterm(
+        rookqueencases,
+        [](cEval& e, sPosition& p) {
+            e.score_rooks(p.board, p.material);
+            e.score_queens(p.board, p.material);
+        },
+        &cEval::pos, true);
 }
 
 const sTermCase blockedcases[] = {
@@ -66,16 +83,8 @@ const sTermCase blockedcases[] = {
 };
 
 TEST(BlockedTerms, EachPatternCostsItsWeightOnceInTheOpening) {
-    for (const auto& c : blockedcases) {
-        sPosition p(c.fen);
-        cEval e;
-        e.reset_all_arrays();
-        e.score_blocked(p.board);
-        EXPECT_EQ(e.blo[cW][OPE], c.white) << c.what;
-        EXPECT_EQ(e.blo[cB][OPE], c.black) << c.what;
-        EXPECT_EQ(e.blo[cW][END], 0) << c.what;
-        EXPECT_EQ(e.blo[cB][END], 0) << c.what;
-    }
+    checkterm(
+        blockedcases, [](cEval& e, sPosition& p) { e.score_blocked(p.board); }, &cEval::blo, false);
 }
 
 const sTermCase developmentcases[] = {
@@ -89,15 +98,7 @@ const sTermCase developmentcases[] = {
 };
 
 TEST(DevelopmentTerm, MinorsAtHomeAndAnEarlyQueen) {
-    for (const auto& c : developmentcases) {
-        sPosition p(c.fen);
-        cEval e;
-        e.reset_all_arrays();
-        e.score_development(p.board);
-        EXPECT_EQ(e.dev[cW][OPE], c.white) << c.what;
-        EXPECT_EQ(e.dev[cB][OPE], c.black) << c.what;
-        EXPECT_EQ(e.dev[cW][END], 0) << c.what;
-        EXPECT_EQ(e.dev[cB][END], 0) << c.what;
-    }
+    checkterm(
+        developmentcases, [](cEval& e, sPosition& p) { e.score_development(p.board); }, &cEval::dev, false);
 }
 } // namespace
