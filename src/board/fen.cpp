@@ -8,8 +8,6 @@
 #include "board/strutil.h"
 #include "board/tables.h"
 
-const std::string startfen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
 namespace {
 unsigned piececode(char c) {
     switch (c) {

@@ -6,7 +6,8 @@
 #include "board/history.h"
 #include "board/material.h"
 
-extern const std::string startfen;
+// Inline, so that it is ready before any later global of a file that includes this header.
+inline const std::string startfen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // Sets the position from the text. A rejected text leaves board, material and history as they were
 // and returns false, after a message on standard output.

@@ -19,7 +19,7 @@ const std::array<std::string, 128> sqrstr = [] {
 }();
 
 void init_piece_matrices() {
-    for (int p = 0; p < 13; ++p) {
+    for (unsigned p = 0; p < 13; ++p) {
         iscolour[p] = cNone;
         isslide[p] = 0;
         isbigpiece[p] = 0;
