@@ -10,9 +10,9 @@ const std::array<std::string, 128> sqrstr = [] {
     std::array<std::string, 128> a;
     for (unsigned s = 0; s < 128; ++s) {
         if (s & 0x88) {
-            a[s] = "?";
+            a[s] = std::string(1, '?');
         } else {
-            a[s] = std::string(1, static_cast<char>('a' + (s & 7))) + static_cast<char>('1' + (s >> 4));
+            a[s] = std::string{static_cast<char>('a' + (s & 7)), static_cast<char>('1' + (s >> 4))};
         }
     }
     return a;
