@@ -1,0 +1,240 @@
+// Fail-hard alpha-beta with transposition table, null move, extensions and principal-variation search,
+// ending in a capture-only quiescence search.
+#include <utility>
+
+#include "board/attack.h"
+#include "board/log.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/tables.h"
+#include "search/searcher.h"
+
+namespace {
+// Polls the clock and the input once per this many nodes.
+constexpr U64 PollInterval = 2048;
+} // namespace
+
+int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool inchk) {
+    const unsigned ply = board.ply;
+
+    // The root always searches its moves, so a root with legal moves always yields one.
+    if (ply != 0 && checkdraw()) {
+        if (ply < MaxPly) pvlength[ply] = ply;
+        return 0;
+    }
+
+    if ((nodes + qnodes) % PollInterval == 0 && searchdepth > 2) {
+        if (clock.timeup() || checkinput()) {
+            stopsearch = 1;
+            if (logger.on) logger.stream << "Search timeout\n";
+            return 0;
+        }
+    }
+
+    if (atlimit()) {
+        if (ply < MaxPly) pvlength[ply] = ply;
+        return evaluator.eval(board, material, pawntable);
+    }
+
+    pvlength[ply] = ply;
+
+    if (depth <= 0) return quies(alpha, beta);
+
+    ++nodes;
+
+    unsigned hashmove = NullMove;
+    int hashscore = -MateScore;
+    if (ply != 0 && usehash) {
+        switch (hashtable.probe_hashentry(hashscore, depth, hashmove, beta, nullallowed, board.key, ply)) {
+        case HashExact:
+            ++hashcuts;
+            return hashscore;
+        case HashLower:
+            if (hashscore >= beta) {
+                ++hashcuts;
+                return hashscore;
+            }
+            break;
+        case HashUpper:
+            if (alpha >= hashscore) {
+                ++hashcuts;
+                return hashscore;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    if (donull && nullallowed && !inchk && ply != 0 && material.bigpieces[cW] + material.bigpieces[cB] != 0 &&
+        evaluator.lazyeval(board, material) > beta) {
+        ++nulltry;
+        const int reduction = nullredfact > 0 ? nullredfact : 0;
+        makenullmove(board, material, history);
+        const int score = -alphabeta(-beta, 1 - beta, depth - reduction - 1, false, false);
+        takenullmove(board, history);
+        if (stopsearch == 1) return 0;
+        if (score >= beta) {
+            ++nullcuts;
+            return beta;
+        }
+    }
+
+    const bool pvnode = beta - alpha > 1;
+    gen_all_moves(board, material, movelist, hashmove);
+
+    if (ply == 0 && inchk) {
+        ++checkext;
+        ++depth;
+    }
+
+    int best = alpha;
+    tMove bestmv = NullMove;
+    unsigned legal = 0;
+    bool raised = false;
+    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+        picknext(static_cast<int>(i), movelist);
+        tMove move = movelist.moves[ply][i];
+        if (makemove(board, material, history, move)) {
+            takemove(board, material, history);
+            continue;
+        }
+
+        const bool givescheck = incheck(board, material, board.side);
+        unsigned extension = 0;
+        if (givescheck) {
+            ++checkext;
+            extension = 1;
+        } else {
+            extender(pvnode, extension, move);
+        }
+
+        const int newdepth = depth + static_cast<int>(extension) - 1;
+        int score;
+        if (raised && pvs) {
+            ++pvssearch;
+            score = -alphabeta(-best - 1, -best, newdepth, true, givescheck);
+            if (score > best && score < beta) {
+                ++pvsresearch;
+                score = -alphabeta(-beta, -best, newdepth, true, givescheck);
+            }
+        } else {
+            score = -alphabeta(-beta, -best, newdepth, true, givescheck);
+        }
+
+        takemove(board, material, history);
+        if (stopsearch == 1) return 0;
+        ++legal;
+
+        if (score > best) {
+            if (score >= beta) {
+                if (legal == 1)
+                    ++fhf;
+                else
+                    ++fh;
+                hashtable.store_hashentry(score, HashLower, move, depth, board.key, ply);
+                movelist.score_killer(move, score, ply);
+                movelist.scoremove(move, static_cast<unsigned>(depth), board.squares[FROM(move)]);
+                return beta;
+            }
+            pvupdate(move);
+            best = score;
+            bestmv = move;
+            raised = true;
+        }
+    }
+
+    if (legal == 0) return inchk ? static_cast<int>(ply) - MateScore : 0;
+
+    if (best > alpha) {
+        hashtable.store_hashentry(best, HashExact, bestmv, depth, board.key, ply);
+        return best;
+    }
+    hashtable.store_hashentry(alpha, HashUpper, NullMove, depth, board.key, ply);
+    return alpha;
+}
+
+int cSearcher::quies(int alpha, int beta) {
+    if (atlimit()) return evaluator.eval(board, material, pawntable);
+    if (checkdraw()) return 0;
+
+    const int standpat = evaluator.eval(board, material, pawntable);
+    ++qnodes;
+    if (standpat >= beta) return beta;
+    if (standpat > alpha) alpha = standpat;
+
+    const unsigned ply = board.ply;
+    gen_all_captures(board, material, movelist);
+    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+        picknext(static_cast<int>(i), movelist);
+        tMove move = movelist.moves[ply][i];
+        if (makemove(board, material, history, move)) {
+            takemove(board, material, history);
+            continue;
+        }
+        const int score = -quies(-beta, -alpha);
+        takemove(board, material, history);
+        if (score >= beta) return beta;
+        if (score > alpha) alpha = score;
+    }
+    return alpha;
+}
+
+void cSearcher::extender(int pvnode, unsigned& extension, unsigned move) {
+    const unsigned to = TO(move);
+    const unsigned piece = board.squares[to];
+    if (pvnode && ((piece == pwP && ranks[to] == 6) || (piece == pbP && ranks[to] == 1))) {
+        extension = 1;
+        ++pawnseventh;
+    }
+    if (material.pcenum[pwP] == 0 && material.pcenum[pbP] == 0 && CAPTURED(move) > pbP) {
+        extension = 1;
+        ++intopawnend;
+    }
+}
+
+void cSearcher::picknext(int i, cMovelist& list) {
+    const unsigned ply = board.ply;
+    const unsigned first = static_cast<unsigned>(i);
+    unsigned bestslot = first;
+    int bestscore = -MateScore;
+    for (unsigned j = first; j < list.movecount[ply]; ++j) {
+        if (list.scores[ply][j] > bestscore) {
+            bestscore = list.scores[ply][j];
+            bestslot = j;
+        }
+    }
+    std::swap(list.moves[ply][first], list.moves[ply][bestslot]);
+    std::swap(list.scores[ply][first], list.scores[ply][bestslot]);
+}
+
+void cSearcher::pvupdate(unsigned move) {
+    const unsigned ply = board.ply;
+    if (ply + 1 >= MaxPly) {
+        pv[MaxPly - 1][MaxPly - 1] = move;
+        pvlength[MaxPly - 1] = MaxPly;
+        return;
+    }
+    for (unsigned j = ply + 1; j < pvlength[ply + 1]; ++j) pv[ply][j] = pv[ply + 1][j];
+    pv[ply][ply] = move;
+    pvlength[ply] = pvlength[ply + 1];
+}
+
+bool cSearcher::checkdraw() {
+    if (board.fifty > 100) return true;
+    return board.ply != 0 && history.findrepetition(board.key);
+}
+
+bool cSearcher::checkmoveislegal(unsigned move) {
+    if (board.ply >= MaxPly || !history.hasroom(1)) return false;
+    const unsigned ply = board.ply;
+    gen_all_moves(board, material, movelist, NullMove);
+    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+        if (movelist.moves[ply][i] != move) continue;
+        tMove m = move;
+        const bool illegal = makemove(board, material, history, m);
+        takemove(board, material, history);
+        return !illegal;
+    }
+    return false;
+}

@@ -1,0 +1,31 @@
+// The input poll of a running search: a waiting line stops the search, except a ponder hit, which
+// turns a ponder search into a timed one.
+#include <cstring>
+#include <string>
+
+#include "board/log.h"
+#include "board/strutil.h"
+#include "platform/stdinput.h"
+#include "search/searcher.h"
+
+int cSearcher::checkinput() {
+    if (bioskey() == 0) return 0;
+    if (noinput) return 0;
+
+    // The whole line is taken with its line end, so nothing of it is left to look like a second line.
+    std::string line;
+    stdin_readline(line, MaxInputLine);
+    std::memcpy(inputline, line.data(), line.size());
+    inputline[line.size()] = '\0';
+    commandpending = true;
+    if (logger.on) logger.stream << "search interrupted with " << line << "\n";
+
+    int index = 0;
+    if (findsubstr("ponderhit", line, index)) {
+        searchmode = SearchNormal;
+        // The budget belongs to the side that moves at the root, not to the side at the polling node.
+        clock.startsearchtimer(rootside, SearchNormal, true);
+        return 0;
+    }
+    return 1;
+}
