@@ -54,12 +54,12 @@ struct Golden {
 };
 
 const Golden goldens[] = {
-    {"all on", Italian, 5, Options{}, 0, 0, "?"},
-    {"pvs off", Italian, 5, with(&Options::pvs, false), 0, 0, "?"},
-    {"aspiration off", Italian, 5, with(&Options::aspiration, false), 0, 0, "?"},
-    {"hash off", Italian, 5, with(&Options::usehash, false), 0, 0, "?"},
-    {"null move off", Italian, 5, with(&Options::donull, false), 0, 0, "?"},
-    {"all on", Kiwipete, 4, Options{}, 0, 0, "?"},
+    {"all on", Italian, 5, Options{}, 3029, 31237, "b1c3"},
+    {"pvs off", Italian, 5, with(&Options::pvs, false), 2657, 30023, "b1c3"},
+    {"aspiration off", Italian, 5, with(&Options::aspiration, false), 4417, 42648, "b1c3"},
+    {"hash off", Italian, 5, with(&Options::usehash, false), 4047, 48589, "b1c3"},
+    {"null move off", Italian, 5, with(&Options::donull, false), 9494, 64724, "b1c3"},
+    {"all on", Kiwipete, 4, Options{}, 3384, 154135, "e2a6"},
 };
 
 TEST(SearchGolden, FixedDepthSearchesRepeatWithTheirRecordedCounts) {
