@@ -1,0 +1,91 @@
+#include "bookmaker/bookfile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t ChunkRecords = 4096;
+
+// Copies a book file into out; false when it cannot be read to its end or holds a partial record.
+bool copybook(const std::string& name, std::ofstream& out) {
+    std::error_code error;
+    if (!fs::is_regular_file(name, error)) return false;
+    std::ifstream in(name, std::ios::binary);
+    if (!in.is_open()) return false;
+    std::vector<char> chunk(ChunkRecords * BookRecordSize);
+    std::size_t total = 0;
+    for (;;) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::streamsize got = in.gcount();
+        total += static_cast<std::size_t>(got);
+        if (got > 0 && !out.write(chunk.data(), got)) return false;
+        if (in.bad()) return false;
+        if (!in) return in.eof() && total % BookRecordSize == 0;
+    }
+}
+} // namespace
+
+eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out) {
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (!fs::exists(status)) return eBookread::Missing;
+    if (!fs::is_regular_file(status)) return eBookread::Failed;
+    std::ifstream in(name, std::ios::binary);
+    if (!in.is_open()) return eBookread::Failed;
+    std::vector<unsigned char> chunk(ChunkRecords * BookRecordSize);
+    for (;;) {
+        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+        const std::size_t records = static_cast<std::size_t>(in.gcount()) / BookRecordSize;
+        for (std::size_t i = 0; i < records; ++i) out.push_back(decodebookentry(&chunk[i * BookRecordSize]));
+        if (in.bad()) return eBookread::Failed;
+        if (!in) return in.eof() ? eBookread::Read : eBookread::Failed;
+    }
+}
+
+std::string booktemppath(const std::string& target) { return target + ".tmp"; }
+
+bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& records, bool keepold) {
+    const std::string temp = booktemppath(target);
+    std::error_code error;
+    bool ok = true;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out.is_open()) return false;
+        if (keepold && fs::exists(target, error)) ok = copybook(target, out);
+        std::vector<unsigned char> chunk;
+        chunk.reserve(ChunkRecords * BookRecordSize);
+        for (std::size_t i = 0; ok && i < records.size(); ++i) {
+            chunk.resize(chunk.size() + BookRecordSize);
+            encodebookentry(records[i], &chunk[chunk.size() - BookRecordSize]);
+            if (chunk.size() == chunk.capacity() || i + 1 == records.size()) {
+                ok = static_cast<bool>(
+                    out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size())));
+                chunk.clear();
+            }
+        }
+        out.close();
+        ok = ok && !out.fail();
+    }
+    if (ok) {
+        fs::rename(temp, target, error);
+        ok = !error;
+    }
+    if (!ok) fs::remove(temp, error);
+    return ok;
+}
+
+bool samefile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (fs::exists(a, error) && fs::exists(b, error)) {
+        const bool same = fs::equivalent(a, b, error);
+        if (!error) return same;
+    }
+    const fs::path ca = fs::weakly_canonical(a, error);
+    if (error) return a == b;
+    const fs::path cb = fs::weakly_canonical(b, error);
+    if (error) return a == b;
+    return ca == cb;
+}

@@ -1,0 +1,23 @@
+// Book files as the book maker reads and writes them: whole records in, crash-safe replacement out.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "search/book.h"
+
+enum class eBookread { Read, Missing, Failed };
+
+// Appends the file's whole records to out; an incomplete last record is dropped. Missing: no such
+// file; Failed: it exists but could not be read to its end (out may then hold a part of it).
+eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out);
+
+// Where the new book is written before it replaces the target.
+std::string booktemppath(const std::string& target);
+
+// Writes the records to a temporary file beside the target (after a copy of the target's current
+// contents when keepold is set), checks every write and the close, then renames it over the target.
+// On any failure the temporary file is removed, the target is left as it was and false is returned.
+bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& records, bool keepold);
+
+// Whether two paths name the same file (or would, for paths that do not exist yet).
+bool samefile(const std::string& a, const std::string& b);
