@@ -53,7 +53,7 @@ bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& 
     bool ok = true;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.is_open()) return false;
+        if (!out.is_open()) return false; // nothing of ours to clean up
         if (keepold && fs::exists(target, error)) ok = copybook(target, out);
         std::vector<unsigned char> chunk;
         chunk.reserve(ChunkRecords * BookRecordSize);

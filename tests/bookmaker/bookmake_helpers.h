@@ -14,6 +14,7 @@
 #include "board/fen.h"
 #include "board/makemove.h"
 #include "board/notation.h"
+#include "bookmaker/bookfile.h"
 #include "bookmaker/bookmake.h"
 #include "search/book.h"
 

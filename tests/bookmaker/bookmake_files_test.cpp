@@ -1,0 +1,208 @@
+// How the book maker treats book files: adding to them, merging into them, never losing them, and
+// the book read back by the engine's reader.
+#include "bookmake_helpers.h"
+
+#include <limits>
+
+#include "board/movegen.h"
+
+using namespace bookmaketest;
+
+namespace {
+// Records of an older book: 1.e4 twice (a duplicate pair stays two records) and another position.
+std::vector<S_bookentry> oldbook() {
+    const auto e4 = replay({"e4"});
+    return {record(e4[0].key, e4[0].move, 5), record(e4[0].key, e4[0].move, 0), record(0x1234, 0x0143, 3)};
+}
+} // namespace
+
+class BookmakeFiles : public BookmakeDir {};
+
+TEST_F(BookmakeFiles, WithoutAppendRecordsGoAfterTheFileContents) {
+    writefile("games.pgn", "1. e4 e5 *\n1. d4 *\n");
+    const std::vector<std::string> words = {"-p", "games.pgn", "-o", "book.bin"};
+    ASSERT_EQ(runmaker(words).status, 0);
+    ASSERT_EQ(runmaker(words).status, 0);
+    const auto once = replay({"e4", "e5"});
+    const auto d4 = replay({"d4"});
+    const std::vector<S_bookentry> run = {once[0], once[1], d4[0]};
+    std::vector<S_bookentry> twice = run;
+    twice.insert(twice.end(), run.begin(), run.end());
+    EXPECT_EQ(describe(readrecords("book.bin")), describe(twice));
+    EXPECT_EQ(readfile("book.bin").size(), 6 * BookRecordSize);
+}
+
+TEST_F(BookmakeFiles, AddingToAFileOfPartialRecordsIsRefused) {
+    writefile("games.pgn", "1. e4 e5 *\n");
+    const std::string partial(25, 'x');
+    writefile("book.bin", partial);
+    const sRun run = runmaker({"-p", "games.pgn", "-o", "book.bin"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("\n refused: book.bin is 25 bytes"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("found"), std::string::npos) << run.output;
+    EXPECT_EQ(readfile("book.bin"), partial);
+}
+
+TEST_F(BookmakeFiles, AppendMergesIntoTheExistingBookAfterItsRecords) {
+    writefile("games.pgn", "1. e4 e5 *\n");
+    const auto line = replay({"e4", "e5"});
+    const struct {
+        std::vector<std::string> words;
+        const char* target;
+    } cases[] = {
+        {{"-p", "games.pgn", "-a", "-e", "old.bin", "-o", "other.bin"}, "old.bin"},
+        {{"-p", "games.pgn", "-a", "-o", "old.bin"}, "old.bin"},
+        {{"-p", "games.pgn", "-a"}, "default.bin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        writerecords(c.target, oldbook());
+        const sRun run = runmaker(c.words);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("\n read in 3 book entries from ") + c.target + "\n"), std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("\n found 4 entries \ntrimmed to 4 entries "), std::string::npos) << run.output;
+        // The new sighting of 1.e4 counts on the first of the two old records; nothing else merges.
+        auto expected = oldbook();
+        expected[0].count = 6;
+        expected.push_back(line[1]);
+        EXPECT_EQ(describe(readrecords(c.target)), describe(expected));
+        EXPECT_FALSE(std::filesystem::exists("other.bin"));
+        EXPECT_FALSE(std::filesystem::exists(booktemppath(c.target)));
+        std::filesystem::remove(c.target);
+    }
+}
+
+TEST_F(BookmakeFiles, AppendFiltersTheMergedBookAndCountsSaturate) {
+    writefile("games.pgn", "1. e4 e5 *\n");
+    auto old = oldbook();
+    old[0].count = std::numeric_limits<std::int32_t>::max();
+    // A partial record at the end of the old book is dropped.
+    writerecords("old.bin", old);
+    {
+        std::ofstream tail("old.bin", std::ios::binary | std::ios::app);
+        tail << "partial";
+    }
+    const sRun run = runmaker({"-p", "games.pgn", "-a", "-e", "old.bin", "-c", "3"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\ntrimmed to 2 entries "), std::string::npos) << run.output;
+    EXPECT_EQ(describe(readrecords("old.bin")), describe({old[0], old[2]}));
+    EXPECT_EQ(readfile("old.bin").size(), 2 * BookRecordSize);
+}
+
+TEST_F(BookmakeFiles, AppendToAMissingBookCreatesIt) {
+    writefile("games.pgn", "1. e4 e5 *\n");
+    const sRun run = runmaker({"-p", "games.pgn", "-a", "-e", "new.bin"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("\nno current book -> new.bin\n"), std::string::npos) << run.output;
+    EXPECT_EQ(describe(readrecords("new.bin")), describe(replay({"e4", "e5"})));
+}
+
+TEST_F(BookmakeFiles, AFailedWriteLeavesTheBookAsItWas) {
+    writefile("games.pgn", "1. e4 e5 *\n");
+    const struct {
+        std::vector<std::string> words;
+    } cases[] = {
+        {{"-p", "games.pgn", "-o", "book.bin"}},
+        {{"-p", "games.pgn", "-a", "-e", "book.bin"}},
+        {{"-p", "missing.pgn", "-a", "-e", "book.bin"}},
+    };
+    for (const auto& c : cases) {
+        writerecords("book.bin", oldbook());
+        const std::string before = readfile("book.bin");
+        // The temporary file cannot be made: its path is taken by a directory.
+        std::filesystem::create_directory(booktemppath("book.bin"));
+        const sRun run = runmaker(c.words);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("\n book file book.bin could not be written; it is left as it was "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(readfile("book.bin"), before);
+        EXPECT_TRUE(std::filesystem::is_directory(booktemppath("book.bin")));
+        std::filesystem::remove(booktemppath("book.bin"));
+    }
+    // An output below a path that is a file, not a directory.
+    writefile("blocker", "");
+    const sRun run = runmaker({"-p", "games.pgn", "-o", "blocker/book.bin"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
+    EXPECT_EQ(readfile("blocker"), "");
+}
+
+TEST_F(BookmakeFiles, AMissingPgnInAppendModeRewritesTheBookAndFails) {
+    writerecords("book.bin", oldbook());
+    const std::string before = readfile("book.bin");
+    const sRun run = runmaker({"-p", "missing.pgn", "-a", "-e", "book.bin"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("\nNo missing.pgn found !!\ntrimmed to 3 entries "), std::string::npos) << run.output;
+    EXPECT_EQ(readfile("book.bin"), before);
+}
+
+TEST_F(BookmakeFiles, TheInputIsNeverAnOutput) {
+    const std::string pgn = "1. e4 e5 *\n";
+    std::filesystem::create_directory("sub");
+    std::filesystem::create_symlink("games.pgn", "link.bin");
+    const struct {
+        const char* pgnname;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"games.pgn", {"-o", "games.pgn"}},
+        {"games.pgn", {"-o", "./sub/../games.pgn"}},
+        {"games.pgn", {"-o", "link.bin"}},
+        {"games.pgn", {"-a", "-e", "games.pgn"}},
+        {"games.pgn", {"-a", "-o", "games.pgn"}},
+        {"book.bin.tmp", {"-o", "book.bin"}},
+    };
+    for (const auto& c : cases) {
+        writefile(c.pgnname, pgn);
+        std::vector<std::string> words = {"-p", c.pgnname};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        const sRun run = runmaker(words);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(" is the PGN input file "), std::string::npos) << run.output;
+        EXPECT_EQ(readfile(c.pgnname), pgn);
+        EXPECT_FALSE(std::filesystem::exists("book.bin"));
+    }
+}
+
+TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
+    writefile("games.pgn", "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 *\n"
+                           "1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 a6 *\n"
+                           "1. d4 Nf6 2. c4 e6 3. Nc3 Bb4 4. e3 O-O 5. Bd3 d5 *\n");
+    ASSERT_EQ(runmaker({"-p", "games.pgn", "-o", "book.bin"}).status, 0);
+    cBookread reader;
+    reader.bookname = "book.bin";
+    reader.setbookuse(true);
+    testing::internal::CaptureStdout();
+    reader.init_book();
+    const std::string loaded = testing::internal::GetCapturedStdout();
+    EXPECT_NE(loaded.find("num book entries 29"), std::string::npos) << loaded;
+
+    static cMovelist list;
+    for (const char* opening : {"", "e4", "e4 e5", "e4 c5 Nf3", "d4 Nf6 c4 e6 Nc3", "e4 e5 Nf3 Nc6 Bb5 a6 Ba4"}) {
+        cBoard board;
+        cMaterial material;
+        cHistory history;
+        setepdposition(startfen, board, material, history);
+        for (const std::string& san : splitwords(opening)) {
+            board.ply = 0;
+            tMove m = santomove(san, board, material);
+            ASSERT_NE(m, NullMove) << san;
+            makemove(board, material, history, m);
+        }
+        for (int probe = 0; probe < 8; ++probe) {
+            tMove move = NullMove;
+            ASSERT_TRUE(reader.bookmove(board.key, move)) << opening;
+            board.ply = 0;
+            gen_all_moves(board, material, list, NullMove);
+            bool legal = false;
+            for (unsigned i = 0; i < list.movecount[0] && !legal; ++i) {
+                tMove m = list.moves[0][i];
+                if (m != move) continue;
+                legal = !makemove(board, material, history, m);
+                takemove(board, material, history);
+            }
+            EXPECT_TRUE(legal) << opening << ": " << printmove(move);
+        }
+    }
+}
