@@ -56,29 +56,30 @@ TEST(IsAttack, Cases) {
         bool attacked;
     } cases[] = {
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", cW, "a8", true},
-        {"4k3/8/8/P7/8/8/8/R3K3 w - - 0 1", cW, "a8", false},   // own piece between
-        {"4k3/8/8/p7/8/8/8/R3K3 w - - 0 1", cW, "a8", false},   // other piece between
-        {"4k3/8/8/p7/8/8/8/R3K3 w - - 0 1", cW, "a5", true},    // the blocker itself
+        {"4k3/8/8/P7/8/8/8/R3K3 w - - 0 1", cW, "a8", false}, // own piece between
+        {"4k3/8/8/p7/8/8/8/R3K3 w - - 0 1", cW, "a8", false}, // other piece between
+        {"4k3/8/8/p7/8/8/8/R3K3 w - - 0 1", cW, "a5", true},  // the blocker itself
         {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", cW, "d5", true},
         {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", cW, "f5", true},
-        {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", cW, "e5", false},   // a push is no attack
+        {"4k3/8/8/8/4P3/8/8/4K3 w - - 0 1", cW, "e5", false}, // a push is no attack
         {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", cB, "d4", true},
         {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", cB, "f4", true},
         {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", cB, "e4", false},
-        {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", cB, "d6", false},   // not backwards
+        {"4k3/8/8/4p3/8/8/8/4K3 w - - 0 1", cB, "d6", false},       // not backwards
         {"4k3/8/8/8/8/BBB5/BNB5/RRR1K3 w - - 0 1", cW, "c4", true}, // a knight jumps
-        {"4k3/8/8/8/8/8/3N4/4K3 w - - 0 1", cW, "d2", true},    // defended by the king
-        {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", cW, "e1", false},    // no piece attacks itself
+        {"4k3/8/8/8/8/8/3N4/4K3 w - - 0 1", cW, "d2", true},        // defended by the king
+        {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", cW, "e1", false},        // no piece attacks itself
         {"4k3/8/8/8/8/8/8/B3K3 w - - 0 1", cW, "h8", true},
         {"4k3/8/8/8/8/8/8/B3K3 w - - 0 1", cW, "h7", false},
         {"4k3/8/8/8/8/8/8/4K2Q w - - 0 1", cW, "a8", true},
-        {"4k3/8/8/8/8/8/8/4K2Q w - - 0 1", cW, "a1", false},    // the king blocks the rank
+        {"4k3/8/8/8/8/8/8/4K2Q w - - 0 1", cW, "a1", false}, // the king blocks the rank
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", cB, "e7", true},
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", cB, "e6", false},
     };
     for (const auto& c : cases) {
         Position p(c.fen);
-        EXPECT_EQ(isattack(p.board, p.material, c.side, sq(c.square)), c.attacked) << c.fen << " " << c.square;
+        EXPECT_EQ(isattack(p.board, p.material, c.side, sq(c.square)), c.attacked)
+            << c.fen << " " << c.square;
     }
 }
 
@@ -109,14 +110,10 @@ TEST(InCheck, Cases) {
         unsigned side;
         bool check;
     } cases[] = {
-        {"4q2k/8/8/8/8/8/8/4K3 w - - 0 1", cW, true},
-        {"4q2k/8/8/8/4N3/8/8/4K3 w - - 0 1", cW, false},
-        {"4q2k/8/8/8/4n3/8/8/4K3 w - - 0 1", cW, false},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", cW, false},
-        {"4k3/8/5N2/8/8/8/8/4K3 b - - 0 1", cB, true},
-        {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", cB, false},
-        {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", cB, false},
-        {startfen.c_str(), cW, false},
+        {"4q2k/8/8/8/8/8/8/4K3 w - - 0 1", cW, true},    {"4q2k/8/8/8/4N3/8/8/4K3 w - - 0 1", cW, false},
+        {"4q2k/8/8/8/4n3/8/8/4K3 w - - 0 1", cW, false}, {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", cW, false},
+        {"4k3/8/5N2/8/8/8/8/4K3 b - - 0 1", cB, true},   {"4k3/8/8/8/8/8/8/4K3 b - - 0 1", cB, false},
+        {"4k3/8/8/8/8/8/8/4KR2 w - - 0 1", cB, false},   {startfen.c_str(), cW, false},
     };
     for (const auto& c : cases) {
         Position p(c.fen);

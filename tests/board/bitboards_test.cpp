@@ -19,8 +19,10 @@ int absdiff(int a, int b) { return a > b ? a - b : b - a; }
 } // namespace
 
 TEST(Masks, MatchBruteForceForEverySquare) {
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(rank_masks[r], squaresWhere([&](int jr, int) { return jr == r; }));
-    for (int f = 0; f < 8; ++f) EXPECT_EQ(file_masks[f], squaresWhere([&](int, int jf) { return jf == f; }));
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(rank_masks[r], squaresWhere([&](int jr, int) { return jr == r; }));
+    for (int f = 0; f < 8; ++f)
+        EXPECT_EQ(file_masks[f], squaresWhere([&](int, int jf) { return jf == f; }));
     for (int i = 0; i < 64; ++i) {
         SCOPED_TRACE(i);
         const int r = i / 8, f = i % 8;
@@ -77,8 +79,14 @@ TEST(BitScan, EmptyAndMixedBitboards) {
     EXPECT_EQ(empty, 0u);
 
     // Lowest and highest bit of mixed patterns, against the standard library's counts.
-    const U64 patterns[] = {3, 0x8000000000000001ULL, 0xF0F0F0F0F0F0F0F0ULL, 0x0000010000100000ULL,
-                            0x7FFFFFFFFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL, 0x00000000FFFF0000ULL, 0x123456789ABCDEF0ULL};
+    const U64 patterns[] = {3,
+                            0x8000000000000001ULL,
+                            0xF0F0F0F0F0F0F0F0ULL,
+                            0x0000010000100000ULL,
+                            0x7FFFFFFFFFFFFFFFULL,
+                            0xFFFFFFFFFFFFFFFFULL,
+                            0x00000000FFFF0000ULL,
+                            0x123456789ABCDEF0ULL};
     for (U64 p : patterns) {
         SCOPED_TRACE(p);
         EXPECT_EQ(LSB(p), std::countr_zero(p));

@@ -7,7 +7,8 @@
 
 TEST(BoardRecord, StartsZeroedWithoutEnPassantSquare) {
     const cBoard b;
-    for (unsigned s : b.squares) EXPECT_EQ(s, pEmpty);
+    for (unsigned s : b.squares)
+        EXPECT_EQ(s, pEmpty);
     EXPECT_EQ(b.side, cW);
     EXPECT_EQ(b.fifty, 0u);
     EXPECT_EQ(b.castle, 0u);
@@ -22,7 +23,8 @@ TEST(BoardRecord, ClearboardKeepsKeysAndPly) {
     p.board.ply = 9;
     const U64 key = p.board.key, pawnkey = p.board.pawnkey;
     p.board.clearboard();
-    for (unsigned s : p.board.squares) EXPECT_EQ(s, pEmpty);
+    for (unsigned s : p.board.squares)
+        EXPECT_EQ(s, pEmpty);
     EXPECT_EQ(p.board.side, cNone);
     EXPECT_EQ(p.board.castle, 0u);
     EXPECT_EQ(p.board.enpas, NoEnpas);
@@ -55,8 +57,8 @@ TEST(BoardPrint, StartPosition) {
                                  "  R  N  B  Q  K  B  N  R\n"
                                  "\ncastle KQkq\n"
                                  "\n key " +
-                                 std::to_string(p.board.key) + "\n pawnkey " + std::to_string(p.board.pawnkey) +
-                                 "\n side 0 enpas 121 fifty 0 ply 0";
+                                 std::to_string(p.board.key) + "\n pawnkey " +
+                                 std::to_string(p.board.pawnkey) + "\n side 0 enpas 121 fifty 0 ply 0";
     EXPECT_EQ(captured([&] { p.board.printboard(); }), expected);
 }
 
@@ -74,7 +76,7 @@ TEST(BoardPrint, PartialRightsEnPassantSquareAndCounters) {
                                  "  R  .  .  .  K  .  .  .\n"
                                  "\ncastle -Qk-\n"
                                  "\n key " +
-                                 std::to_string(p.board.key) + "\n pawnkey " + std::to_string(p.board.pawnkey) +
-                                 "\n side 1 enpas 35(d3) fifty 5 ply 3";
+                                 std::to_string(p.board.key) + "\n pawnkey " +
+                                 std::to_string(p.board.pawnkey) + "\n side 1 enpas 35(d3) fifty 5 ply 3";
     EXPECT_EQ(captured([&] { p.board.printboard(); }), expected);
 }

@@ -52,11 +52,14 @@ TEST(FenRead, FieldsAreReadAsWritten) {
         // Four fields: no counters.
         {"4k3/8/8/8/8/8/8/4K3 w - -", cW, 0, NoEnpas, 0, "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
         // Only the first character of the side counts; the move number and what follows are ignored.
-        {"4k3/8/8/8/8/8/8/4K3 white - - 3 77 bm Ke2; id \"x\";", cW, 0, NoEnpas, 3, "4k3/8/8/8/8/8/8/4K3 w - - 3 1"},
+        {"4k3/8/8/8/8/8/8/4K3 white - - 3 77 bm Ke2; id \"x\";", cW, 0, NoEnpas, 3,
+         "4k3/8/8/8/8/8/8/4K3 w - - 3 1"},
         {startfen + " moves e2e4", cW, 15, NoEnpas, 0, startfen},
         // Castle letters in any order, '-' skipped.
-        {"r3k2r/8/8/8/8/8/8/R3K2R w kQ - 0 1", cW, CastleBK | CastleWQ, NoEnpas, 0, "r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1"},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w K-q - 0 1", cW, CastleWK | CastleBQ, NoEnpas, 0, "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w kQ - 0 1", cW, CastleBK | CastleWQ, NoEnpas, 0,
+         "r3k2r/8/8/8/8/8/8/R3K2R w Qk - 0 1"},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w K-q - 0 1", cW, CastleWK | CastleBQ, NoEnpas, 0,
+         "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w  - 0 1", cW, 0, NoEnpas, 0, "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"},
         {afterE4, cB, 15, 0x24, 0, afterE4},
         // The halfmove clock: 0 to 100, anything else reads as 0.
@@ -96,7 +99,11 @@ TEST(FenWrite, MoveNumberFromPly) {
     const struct {
         unsigned ply;
         std::string tail;
-    } cases[] = {{0, " b - e3 12 1"}, {1, " b - e3 12 1"}, {2, " b - e3 12 2"}, {3, " b - e3 12 2"}, {40, " b - e3 12 21"}};
+    } cases[] = {{0, " b - e3 12 1"},
+                 {1, " b - e3 12 1"},
+                 {2, " b - e3 12 2"},
+                 {3, " b - e3 12 2"},
+                 {40, " b - e3 12 21"}};
     for (const auto& c : cases) {
         p.board.ply = c.ply;
         const std::string fen = p.fen();
@@ -116,9 +123,8 @@ const std::vector<Rejection>& rejections() {
          "\n ERROR FEN - Too few parameters supplied. \n String supplied: 8/8/8/8/8/8/8/8 w -"
          "\n sections read in: \n0 < 8/8/8/8/8/8/8/8 >\n1 < w >\n2 < - >"},
         {"", "\n ERROR FEN - Too few parameters supplied. \n String supplied: \n sections read in: \n0 <  >"},
-        {"8/8/8/8/8/8/8 w - -",
-         "\n ERROR FEN - Too few/many ranks supplied. \n sections read in: "
-         "\n0 < 8 >\n1 < 8 >\n2 < 8 >\n3 < 8 >\n4 < 8 >\n5 < 8 >\n6 < 8 >"},
+        {"8/8/8/8/8/8/8 w - -", "\n ERROR FEN - Too few/many ranks supplied. \n sections read in: "
+                                "\n0 < 8 >\n1 < 8 >\n2 < 8 >\n3 < 8 >\n4 < 8 >\n5 < 8 >\n6 < 8 >"},
         {"4k3/8/8/8/8/8/8/4K3/8 w - -",
          "\n ERROR FEN - Too few/many ranks supplied. \n sections read in: "
          "\n0 < 4k3 >\n1 < 8 >\n2 < 8 >\n3 < 8 >\n4 < 8 >\n5 < 8 >\n6 < 8 >\n7 < 4K3 >\n8 < 8 >"},
@@ -129,10 +135,12 @@ const std::vector<Rejection>& rejections() {
         {"4k3/8/8/8/8/8/8/4K3  - - 0 1", "\n SIDE error - input <  >"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KX - 0 1", "\n castle error - input < KX >"},
         // More than eight files in a rank.
-        {"4k3/8/8/54/8/8/8/4K3 w - -", "\n ERROR FEN - Too many files in a rank. \n rank read in: \n3 < 54 >"},
+        {"4k3/8/8/54/8/8/8/4K3 w - -",
+         "\n ERROR FEN - Too many files in a rank. \n rank read in: \n3 < 54 >"},
         {"4k3/8/8/8/8/8/ppppppppp/4K3 w - -",
          "\n ERROR FEN - Too many files in a rank. \n rank read in: \n6 < ppppppppp >"},
-        {"4k3/8/8/8/8/8/8/4K3p w - -", "\n ERROR FEN - Too many files in a rank. \n rank read in: \n7 < 4K3p >"},
+        {"4k3/8/8/8/8/8/8/4K3p w - -",
+         "\n ERROR FEN - Too many files in a rank. \n rank read in: \n7 < 4K3p >"},
         // Kings.
         {"8/8/8/8/8/8/8/8 w - -", "\n ERROR FEN - white needs exactly one king "},
         {"4k3/8/8/8/8/8/8/8 w - -", "\n ERROR FEN - white needs exactly one king "},
@@ -146,8 +154,10 @@ const std::vector<Rejection>& rejections() {
         {"4k3/8/8/8/8/NNNNNNNN/PPP5/4K3 w - -", "\n ERROR FEN - too many pieces of one kind < N >"},
         {"qqqqkqqq/qqq5/p7/8/8/8/8/4K3 w - -", "\n ERROR FEN - too many pieces of one kind < q >"},
         // Pawns on the first or last rank.
-        {"4k2P/8/8/8/8/8/8/4K3 w - -", "\n ERROR FEN - pawn on the first or last rank < 4k2P/8/8/8/8/8/8/4K3 >"},
-        {"4k3/8/8/8/8/8/8/p3K3 w - -", "\n ERROR FEN - pawn on the first or last rank < 4k3/8/8/8/8/8/8/p3K3 >"},
+        {"4k2P/8/8/8/8/8/8/4K3 w - -",
+         "\n ERROR FEN - pawn on the first or last rank < 4k2P/8/8/8/8/8/8/4K3 >"},
+        {"4k3/8/8/8/8/8/8/p3K3 w - -",
+         "\n ERROR FEN - pawn on the first or last rank < 4k3/8/8/8/8/8/8/p3K3 >"},
         // The side that has just moved cannot be in check.
         {"4k3/8/8/8/8/8/8/4K2r b - - 0 1",
          "\n ERROR FEN - side not to move is in check < 4k3/8/8/8/8/8/8/4K2r b - - 0 1 >"},

@@ -39,7 +39,8 @@ TEST(History, EmptyHistory) {
         EXPECT_FALSE(h.findrepetition(key));
         EXPECT_EQ(h.countrepetition(key), 0u);
     }
-    for (const sUndo& u : h.entries) EXPECT_TRUE(u.move == 0 && u.key == 0 && u.pawnkey == 0 && u.fifty == 0);
+    for (const sUndo& u : h.entries)
+        EXPECT_TRUE(u.move == 0 && u.key == 0 && u.pawnkey == 0 && u.fifty == 0);
 }
 
 TEST(History, RepetitionsOfTheKnightShuffle) {
@@ -70,7 +71,8 @@ TEST(History, AfterE4TheCurrentPositionIsNotTheStart) {
 
 TEST(History, RepetitionScansEveryRecordToTheLast) {
     cHistory h;
-    for (unsigned i = 0; i < MaxHistory; ++i) h.entries[h.count++].key = 1000 + i % 7;
+    for (unsigned i = 0; i < MaxHistory; ++i)
+        h.entries[h.count++].key = 1000 + i % 7;
     EXPECT_EQ(h.countrepetition(1000), (MaxHistory + 6) / 7);
     EXPECT_TRUE(h.findrepetition(1000 + (MaxHistory - 1) % 7));
     h.entries[MaxHistory - 1].key = 42;
@@ -101,8 +103,8 @@ TEST(History, ClearAndCapacity) {
 TEST(HistoryPrint, OneRecordAndTheGameLine) {
     cHistory h;
     EXPECT_EQ(captured([&] { h.printallhistory(); }), "\n game line : \n");
-    h.entries[h.count++].move = 0x1A14;   // e2e4
-    h.entries[h.count++].move = 0x2264;   // e7e5
+    h.entries[h.count++].move = 0x1A14; // e2e4
+    h.entries[h.count++].move = 0x2264; // e7e5
     EXPECT_EQ(captured([&] { h.printonehistory(1); }), "\n->8804\n");
     EXPECT_EQ(captured([&] { h.printallhistory(); }), "\n game line : e2e4 e7e5 \n");
 }

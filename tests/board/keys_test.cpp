@@ -29,8 +29,10 @@ TEST(KeyTables, EveryKeyInUseIsNonZeroAndDistinct) {
     for (unsigned p = pwP; p <= pbK; ++p)
         for (unsigned s = 0; s < 128; ++s)
             if (onboard(s)) add(piece_hash_keys[p][s]);
-    for (U64 k : side_hash_keys) add(k);
-    for (U64 k : castle_hash_keys) add(k);
+    for (U64 k : side_hash_keys)
+        add(k);
+    for (U64 k : castle_hash_keys)
+        add(k);
     for (unsigned s = 0; s < 128; ++s)
         if (onboard(s) || s == NoEnpas) add(enpas_hash_keys[s]);
     EXPECT_EQ(used, 12u * 64 + 2 + 16 + 65);
@@ -42,11 +44,13 @@ TEST(PositionKey, SideEnPassantAndCastleEachChangeTheKeyByTheirEntries) {
         std::string a, b;
         U64 difference;
     } cases[] = {
-        {startfen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", side_hash_keys[0] ^ side_hash_keys[1]},
+        {startfen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1",
+         side_hash_keys[0] ^ side_hash_keys[1]},
         {afterE4, afterE4NoEp, enpas_hash_keys[0x24] ^ enpas_hash_keys[NoEnpas]},
         {startfen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w Kq - 0 1",
          castle_hash_keys[15] ^ castle_hash_keys[CastleWK | CastleBQ]},
-        {startfen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1", castle_hash_keys[15] ^ castle_hash_keys[0]},
+        {startfen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1",
+         castle_hash_keys[15] ^ castle_hash_keys[0]},
         // The counters do not enter the key.
         {startfen, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 37 90", 0},
     };
@@ -62,8 +66,9 @@ TEST(PositionKey, SideEnPassantAndCastleEachChangeTheKeyByTheirEntries) {
 
 TEST(PositionKey, SumOfPieceEntriesForASmallPosition) {
     Position p("8/8/8/3k4/8/8/4P3/4K3 w - - 0 1");
-    EXPECT_EQ(p.board.key, piece_hash_keys[pwK][0x04] ^ piece_hash_keys[pwP][0x14] ^ piece_hash_keys[pbK][0x43] ^
-                               castle_hash_keys[0] ^ side_hash_keys[cW] ^ enpas_hash_keys[NoEnpas]);
+    EXPECT_EQ(p.board.key, piece_hash_keys[pwK][0x04] ^ piece_hash_keys[pwP][0x14] ^
+                               piece_hash_keys[pbK][0x43] ^ castle_hash_keys[0] ^ side_hash_keys[cW] ^
+                               enpas_hash_keys[NoEnpas]);
     EXPECT_EQ(p.board.pawnkey, piece_hash_keys[pwP][0x14]);
 }
 
@@ -76,7 +81,8 @@ TEST(PawnKey, OnlyPawnsEnterIt) {
     Position a("4k3/pp6/8/8/8/8/4P3/1N2K3 w - - 0 1"), b("4k3/pp6/8/8/8/5N2/4P3/4K3 b - - 0 1");
     EXPECT_EQ(a.board.pawnkey, b.board.pawnkey);
     EXPECT_NE(a.board.key, b.board.key);
-    EXPECT_EQ(a.board.pawnkey, piece_hash_keys[pbP][0x60] ^ piece_hash_keys[pbP][0x61] ^ piece_hash_keys[pwP][0x14]);
+    EXPECT_EQ(a.board.pawnkey,
+              piece_hash_keys[pbP][0x60] ^ piece_hash_keys[pbP][0x61] ^ piece_hash_keys[pwP][0x14]);
 }
 
 TEST(CheckKey, ReportsTheFirstStaleKey) {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
-#include <random>
 
 #include "board/log.h"
 #include "platform/buildstamp.h"
@@ -33,7 +33,9 @@ class LogDir : public ::testing::Test {
     }
     std::size_t files() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator{}); }
     static std::string logname() { return std::string(builddate()) + ".log"; }
-    static std::string banner() { return "\n***New Log Started " + std::string(builddate()) + " " + buildtime() + "***\n"; }
+    static std::string banner() {
+        return "\n***New Log Started " + std::string(builddate()) + " " + buildtime() + "***\n";
+    }
     std::string contents() const {
         std::ifstream in(dir / logname(), std::ios::binary);
         std::ostringstream s;

@@ -31,7 +31,8 @@ TEST(MaterialRecord, StartsZeroed) {
     EXPECT_TRUE(samematerial(m, cMaterial{}));
     for (unsigned p = 0; p < 13; ++p) {
         EXPECT_EQ(m.pcenum[p], 0u);
-        for (unsigned s : m.pcelist[p]) EXPECT_EQ(s, 0u);
+        for (unsigned s : m.pcelist[p])
+            EXPECT_EQ(s, 0u);
     }
     EXPECT_EQ(m.material[cW] + m.material[cB] + m.bigpieces[cW] + m.bigpieces[cB], 0u);
     EXPECT_EQ(m.psqope[cW] | m.psqope[cB] | m.psqend[cW] | m.psqend[cB], 0);
@@ -42,7 +43,8 @@ TEST(MaterialRecord, StartPosition) {
     Position p(startfen);
     const cMaterial& m = p.material;
     const unsigned counts[13] = {0, 8, 8, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1};
-    for (unsigned c = 0; c < 13; ++c) EXPECT_EQ(m.pcenum[c], counts[c]) << c;
+    for (unsigned c = 0; c < 13; ++c)
+        EXPECT_EQ(m.pcenum[c], counts[c]) << c;
     for (unsigned c = cW; c <= cB; ++c) {
         EXPECT_EQ(m.material[c], 8u * 256 + 2 * 800 + 2 * 832 + 2 * 1280 + 2304);
         EXPECT_EQ(m.bigpieces[c], 7u);
@@ -64,10 +66,10 @@ TEST(PieceSquareTable, SpotValues) {
         const char* square;
         int opening, endgame;
     } cases[] = {
-        {pwP, "e4", 60, 36},   {pwP, "d4", 92, 36},    {pwP, "e2", -20, -12}, {pwP, "e7", 12, 108},
-        {pwN, "g1", -108, -72}, {pwN, "a1", -260, -224}, {pwB, "d3", 16, 16},  {pwR, "d1", 8, 0},
-        {pwQ, "d4", 0, 16},    {pwK, "g1", 48, -72},   {pwK, "e4", -96, 96},  {pbP, "e5", 60, 36},
-        {pbK, "g8", 48, -72},  {pbN, "a8", -260, -224},
+        {pwP, "e4", 60, 36},    {pwP, "d4", 92, 36},     {pwP, "e2", -20, -12}, {pwP, "e7", 12, 108},
+        {pwN, "g1", -108, -72}, {pwN, "a1", -260, -224}, {pwB, "d3", 16, 16},   {pwR, "d1", 8, 0},
+        {pwQ, "d4", 0, 16},     {pwK, "g1", 48, -72},    {pwK, "e4", -96, 96},  {pbP, "e5", 60, 36},
+        {pbK, "g8", 48, -72},   {pbN, "a8", -260, -224},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(1, piecechar(c.piece)) + c.square);
@@ -82,9 +84,11 @@ TEST(PieceSquareTable, BlackCopiesWhiteAtTheMirroredSquareAndOffBoardIsZero) {
             EXPECT_EQ(cMaterial::psqt[pEmpty][phase + s], 0);
             for (unsigned w = pwP; w <= pwK; w += 2) {
                 if (onboard(s))
-                    EXPECT_EQ(cMaterial::psqt[w + 1][phase + sqrev[s]], cMaterial::psqt[w][phase + s]) << w << " " << s;
+                    EXPECT_EQ(cMaterial::psqt[w + 1][phase + sqrev[s]], cMaterial::psqt[w][phase + s])
+                        << w << " " << s;
                 else
-                    EXPECT_TRUE(cMaterial::psqt[w][phase + s] == 0 && cMaterial::psqt[w + 1][phase + s] == 0) << s;
+                    EXPECT_TRUE(cMaterial::psqt[w][phase + s] == 0 && cMaterial::psqt[w + 1][phase + s] == 0)
+                        << s;
             }
         }
     }
@@ -102,21 +106,21 @@ TEST(DrawMaterial, Cases) {
         const char* fen;
         bool draw;
     } cases[] = {
-        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},        // kings only
-        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},     // a white pawn
-        {"4k3/4p3/8/8/8/8/8/4K3 w - - 0 1", false},     // a black pawn
-        {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},     // bishop each
-        {"4k3/8/8/8/8/8/8/1NB1K3 w - - 0 1", false},    // knight and bishop
-        {"1nb1k3/8/8/8/8/8/8/4K3 w - - 0 1", false},    // the same for Black
-        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", true},    // two knights
-        {"4k3/8/8/8/8/8/8/NN1NK3 w - - 0 1", true},     // any number of knights
-        {"4kn2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},     // knight against bishop
-        {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", false},    // two white bishops
-        {"2b1kb2/8/8/8/8/8/8/4K3 w - - 0 1", false},    // two black bishops
-        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", false},      // white rook
-        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", false},      // white queen
-        {"r3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},      // black rook
-        {"3qk3/8/8/8/8/8/8/4K3 w - - 0 1", false},      // black queen
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", true},     // kings only
+        {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", false},  // a white pawn
+        {"4k3/4p3/8/8/8/8/8/4K3 w - - 0 1", false},  // a black pawn
+        {"4kb2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},  // bishop each
+        {"4k3/8/8/8/8/8/8/1NB1K3 w - - 0 1", false}, // knight and bishop
+        {"1nb1k3/8/8/8/8/8/8/4K3 w - - 0 1", false}, // the same for Black
+        {"4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1", true}, // two knights
+        {"4k3/8/8/8/8/8/8/NN1NK3 w - - 0 1", true},  // any number of knights
+        {"4kn2/8/8/8/8/8/8/2B1K3 w - - 0 1", true},  // knight against bishop
+        {"4k3/8/8/8/8/8/8/2B1KB2 w - - 0 1", false}, // two white bishops
+        {"2b1kb2/8/8/8/8/8/8/4K3 w - - 0 1", false}, // two black bishops
+        {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", false},   // white rook
+        {"4k3/8/8/8/8/8/8/3QK3 w - - 0 1", false},   // white queen
+        {"r3k3/8/8/8/8/8/8/4K3 w - - 0 1", false},   // black rook
+        {"3qk3/8/8/8/8/8/8/4K3 w - - 0 1", false},   // black queen
     };
     for (const auto& c : cases) {
         Position p(c.fen);
@@ -212,17 +216,18 @@ TEST(PieceSquareSums, IncrementalUpdatesMatchARebuild) {
 
 TEST(MaterialPrint, Layout) {
     Position p("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    const std::string expected = "\n Material lists : "
-                                 "\nP  e2\np \nN \nn \nB \nb \nR \nr \nQ \nq \nK  e1\nk  e8"
-                                 "\n          w  b"
-                                 " \n pawns    1    0"
-                                 "\n material \n  256    0"
-                                 "\n psqope   -32\n  -12"
-                                 "\n psqend   -12\n    0"
-                                 "\n WP bitbrd : \n"
-                                 "\n--------\n----x---\n--------\n--------\n--------\n--------\n--------\n--------\n"
-                                 "\n BP bitbrd : \n"
-                                 "\n--------\n--------\n--------\n--------\n--------\n--------\n--------\n--------\n";
+    const std::string expected =
+        "\n Material lists : "
+        "\nP  e2\np \nN \nn \nB \nb \nR \nr \nQ \nq \nK  e1\nk  e8"
+        "\n          w  b"
+        " \n pawns    1    0"
+        "\n material \n  256    0"
+        "\n psqope   -32\n  -12"
+        "\n psqend   -12\n    0"
+        "\n WP bitbrd : \n"
+        "\n--------\n----x---\n--------\n--------\n--------\n--------\n--------\n--------\n"
+        "\n BP bitbrd : \n"
+        "\n--------\n--------\n--------\n--------\n--------\n--------\n--------\n--------\n";
     EXPECT_EQ(captured([&] { p.material.printmaterial(); }), expected);
 }
 

@@ -28,14 +28,15 @@ inline std::string captured(const std::function<void()>& call) {
 }
 
 inline bool sameboard(const cBoard& a, const cBoard& b) {
-    return std::equal(std::begin(a.squares), std::end(a.squares), std::begin(b.squares)) && a.side == b.side &&
-           a.fifty == b.fifty && a.castle == b.castle && a.enpas == b.enpas && a.key == b.key &&
-           a.pawnkey == b.pawnkey && a.ply == b.ply;
+    return std::equal(std::begin(a.squares), std::end(a.squares), std::begin(b.squares)) &&
+           a.side == b.side && a.fifty == b.fifty && a.castle == b.castle && a.enpas == b.enpas &&
+           a.key == b.key && a.pawnkey == b.pawnkey && a.ply == b.ply;
 }
 
 inline bool samematerial(const cMaterial& a, const cMaterial& b) {
     for (int p = 0; p < 13; ++p)
-        if (!std::equal(std::begin(a.pcelist[p]), std::end(a.pcelist[p]), std::begin(b.pcelist[p]))) return false;
+        if (!std::equal(std::begin(a.pcelist[p]), std::end(a.pcelist[p]), std::begin(b.pcelist[p])))
+            return false;
     return std::equal(std::begin(a.pcenum), std::end(a.pcenum), std::begin(b.pcenum)) &&
            std::equal(std::begin(a.bigpieces), std::end(a.bigpieces), std::begin(b.bigpieces)) &&
            std::equal(std::begin(a.material), std::end(a.material), std::begin(b.material)) &&

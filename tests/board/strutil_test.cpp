@@ -11,8 +11,10 @@ TEST(Percent, Cases) {
     const struct {
         int a, b;
         double result;
-    } cases[] = {{0, 5, 0.0}, {5, 0, 0.0}, {3, 4, 75.0}, {-1, 4, -25.0}, {1, 3, 100.0 / 3}, {7, 7, 100.0}, {5, 2, 250.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(percent(c.a, c.b), c.result) << c.a << " " << c.b;
+    } cases[] = {{0, 5, 0.0},       {5, 0, 0.0},   {3, 4, 75.0}, {-1, 4, -25.0},
+                 {1, 3, 100.0 / 3}, {7, 7, 100.0}, {5, 2, 250.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(percent(c.a, c.b), c.result) << c.a << " " << c.b;
     EXPECT_DOUBLE_EQ(percent(1e10, 4e10), 25.0);
     EXPECT_DOUBLE_EQ(percent(0.0, 4e10), 0.0);
 }
@@ -23,14 +25,10 @@ TEST(FindSubstr, StartAndEndOfTheFirstMatch) {
         bool found;
         int start, end;
     } cases[] = {
-        {"go", "ponderhit", false, -1, -1},
-        {"log ", "log on", true, 0, 4},
-        {"go", "go depth 5", true, 0, 2},
-        {"depth", "go depth 5 depth 6", true, 3, 8},
-        {"Quit", "quit", false, -1, -1},
-        {"", "abc", true, 0, 0},
-        {"abc", "", false, -1, -1},
-        {"quit", "quit", true, 0, 4},
+        {"go", "ponderhit", false, -1, -1}, {"log ", "log on", true, 0, 4},
+        {"go", "go depth 5", true, 0, 2},   {"depth", "go depth 5 depth 6", true, 3, 8},
+        {"Quit", "quit", false, -1, -1},    {"", "abc", true, 0, 0},
+        {"abc", "", false, -1, -1},         {"quit", "quit", true, 0, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.needle + " in " + c.haystack);
@@ -50,12 +48,9 @@ TEST(StringSplitter, KeepsEmptyPiecesAndAppends) {
         char sep;
         V pieces;
     } cases[] = {
-        {"a;b;", ';', {"a", "b", ""}},
-        {"", ';', {""}},
-        {"abc", ';', {"abc"}},
-        {";a", ';', {"", "a"}},
-        {"a;;b", ';', {"a", "", "b"}},
-        {"w KQkq  - 0", ' ', {"w", "KQkq", "", "-", "0"}},
+        {"a;b;", ';', {"a", "b", ""}},   {"", ';', {""}},
+        {"abc", ';', {"abc"}},           {";a", ';', {"", "a"}},
+        {"a;;b", ';', {"a", "", "b"}},   {"w KQkq  - 0", ' ', {"w", "KQkq", "", "-", "0"}},
         {"8/8/8", '/', {"8", "8", "8"}},
     };
     for (const auto& c : cases) {
@@ -115,7 +110,8 @@ TEST(StrToInt, UnsignedCases) {
         {"abc", 0, 0},
         {"12", 5, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(strtouint(c.text, c.skip), c.result) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(strtouint(c.text, c.skip), c.result) << '"' << c.text << '"';
 }
 
 TEST(StrToInt, SixtyFourBitCases) {

@@ -35,10 +35,12 @@ TEST(SquareTables, MatchRankAndFileOfEverySquare) {
             EXPECT_EQ(printsquare(s), "?");
         }
     }
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(squareto64[squarefrom64[i]], i);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(squareto64[squarefrom64[i]], i);
     EXPECT_EQ(fr2sq(7, 7), 119u);
     EXPECT_EQ(fr2sq(0, 0), 0u);
-    for (int r = 0; r < 8; ++r) EXPECT_EQ(rankrev[r], 7 - r);
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ(rankrev[r], 7 - r);
 }
 
 TEST(SquareTables, CastleBitsClearTheRightsOfKingAndRookSquares) {
@@ -79,8 +81,10 @@ TEST(PieceTables, PropertiesByCode) {
     for (unsigned c = cW; c <= cB; ++c) {
         EXPECT_EQ(iscolour[kings[c]], int(c));
         EXPECT_EQ(iscolour[pawns[c]], int(c));
-        for (unsigned p : sliders[c]) EXPECT_TRUE(isslide[p] && iscolour[p] == int(c));
-        for (unsigned p : nonattsliders[c]) EXPECT_TRUE(!isslide[p] && iscolour[p] == int(c));
+        for (unsigned p : sliders[c])
+            EXPECT_TRUE(isslide[p] && iscolour[p] == int(c));
+        for (unsigned p : nonattsliders[c])
+            EXPECT_TRUE(!isslide[p] && iscolour[p] == int(c));
     }
     EXPECT_EQ(piecevals[pwK], 29491200);
     EXPECT_EQ(pcebits[pwP], 1);
@@ -92,7 +96,8 @@ TEST(PieceTables, PropertiesByCode) {
 TEST(PieceTables, StepListsHoldExactlyTheGeometricSteps) {
     auto steps = [](const int* list) {
         std::vector<int> v;
-        for (; *list; ++list) v.push_back(*list);
+        for (; *list; ++list)
+            v.push_back(*list);
         return v;
     };
     auto allsteps = [](auto pred) {
@@ -117,8 +122,10 @@ TEST(PieceTables, StepListsHoldExactlyTheGeometricSteps) {
     EXPECT_EQ(sorted(steps(dirQ)), queen);
     EXPECT_EQ(steps(dirwP), (std::vector<int>{15, 17, 16}));
     EXPECT_EQ(steps(dirbP), (std::vector<int>{-17, -15, -16}));
-    const int* expected[13] = {nullptr, nullptr, nullptr, dirN, dirN, dirB, dirB, dirR, dirR, dirQ, dirQ, dirQ, dirQ};
-    for (int p = 0; p < 13; ++p) EXPECT_EQ(dirPieces[p], expected[p]) << p;
+    const int* expected[13] = {nullptr, nullptr, nullptr, dirN, dirN, dirB, dirB,
+                               dirR,    dirR,    dirQ,    dirQ, dirQ, dirQ};
+    for (int p = 0; p < 13; ++p)
+        EXPECT_EQ(dirPieces[p], expected[p]) << p;
     EXPECT_EQ(dirPawn[pwP], dirwP);
     EXPECT_EQ(dirPawn[pbP], dirbP);
     EXPECT_EQ(dirPawn[0], nullptr);
@@ -129,10 +136,11 @@ TEST(SquareText, Str2sqCases) {
         std::string text;
         unsigned sq;
     } cases[] = {
-        {"e3", 0x24}, {"e3e4", 0x24}, {"a1", 0}, {"h8", 119}, {"e", 128},  {"", 128},
+        {"e3", 0x24}, {"e3e4", 0x24}, {"a1", 0},  {"h8", 119}, {"e", 128},  {"", 128},
         {"i1", 128},  {"e9", 128},    {"?", 128}, {"??", 128}, {"E3", 128}, {"3e", 128},
     };
-    for (const auto& c : cases) EXPECT_EQ(str2sq(c.text), c.sq) << '"' << c.text << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(str2sq(c.text), c.sq) << '"' << c.text << '"';
     // Every board square's name reads back as that square.
     for (unsigned s = 0; s < 128; ++s) {
         if (!isboard(s)) continue;
@@ -141,14 +149,16 @@ TEST(SquareText, Str2sqCases) {
 }
 
 TEST(SquareText, CharToFileAndRank) {
-    for (char c = 'a'; c <= 'h'; ++c) EXPECT_EQ(chartofile(c), unsigned(c - 'a'));
-    for (char c = '1'; c <= '8'; ++c) EXPECT_EQ(chartorank(c), unsigned(c - '1'));
+    for (char c = 'a'; c <= 'h'; ++c)
+        EXPECT_EQ(chartofile(c), unsigned(c - 'a'));
+    for (char c = '1'; c <= '8'; ++c)
+        EXPECT_EQ(chartorank(c), unsigned(c - '1'));
     const struct {
         bool file;
         char c;
         std::string message;
     } bad[] = {
-        {true, 'A', "file error A "}, {true, 'i', "file error i "}, {true, '1', "file error 1 "},
+        {true, 'A', "file error A "},  {true, 'i', "file error i "},  {true, '1', "file error 1 "},
         {false, '9', "rank error 9 "}, {false, '0', "rank error 0 "}, {false, 'a', "rank error a "},
     };
     for (const auto& b : bad) {
