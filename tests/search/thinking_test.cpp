@@ -114,4 +114,30 @@ TEST(ThinkingLine, XboardIterationLineCarriesTheBestLine) {
     const U64 n = s->nodes + s->qnodes;
     EXPECT_EQ(out.text(), "\n1 12799  0 " + std::to_string(n) + "  a1a8\n");
 }
+
+TEST(SearchStatistics, LogSummaryOfCountersAndRates) {
+    auto s = searcherat(startfen, 1);
+    s->nulltry = 3;
+    s->nullcuts = 1;
+    s->hashcuts = 5;
+    s->fh = 1;
+    s->fhf = 9;
+    s->nodes = 100;
+    s->qnodes = 300;
+    s->checkext = 2;
+    s->pawnseventh = 1;
+    s->intopawnend = 0;
+    s->pvssearch = 3;
+    s->pvsresearch = 1;
+    {
+        LogCapture log;
+        s->printstats();
+        EXPECT_EQ(log.take(), "\nnulltry 3 nullcuts 1 75%\nhashcuts 5\nfh 1 fhf 9 ordering  90%"
+                              "\nnodes 100 qnodes 300  75%\ncheckext = 2 pawnseventh = 1 intopawnend = 0"
+                              "\npvssearch = 3 pvsresearch = 1 33.3333%\n");
+    }
+    CoutCapture out;
+    s->printstats();
+    EXPECT_EQ(out.text(), "") << "log only";
+}
 } // namespace
