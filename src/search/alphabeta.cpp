@@ -215,7 +215,8 @@ void cSearcher::pvupdate(unsigned move) {
         pvlength[MaxPly - 1] = MaxPly;
         return;
     }
-    for (unsigned j = ply + 1; j < pvlength[ply + 1]; ++j) pv[ply][j] = pv[ply + 1][j];
+    for (unsigned j = ply + 1; j < pvlength[ply + 1]; ++j)
+        pv[ply][j] = pv[ply + 1][j];
     pv[ply][ply] = move;
     pvlength[ply] = pvlength[ply + 1];
 }

@@ -119,9 +119,11 @@ void cSearcher::updateiteration(int score, unsigned depth) {
     if (xboardmode)
         std::cout << depth << " " << cp << "  " << t / 10 << " " << n << " ";
     else
-        std::cout << "info depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n << " pv ";
+        std::cout << "info depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n
+                  << " pv ";
     if (logger.on)
-        logger.stream << "depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n << " pv ";
+        logger.stream << "depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n
+                      << " pv ";
     printpv();
 }
 
@@ -149,7 +151,8 @@ void cSearcher::printstats() {
                   << " " << p3 << "%"
                   << "\ncheckext = " << checkext << " pawnseventh = " << pawnseventh
                   << " intopawnend = " << intopawnend << "\npvssearch = " << pvssearch
-                  << " pvsresearch = " << pvsresearch << " " << p4 << "%" << "\n";
+                  << " pvsresearch = " << pvsresearch << " " << p4 << "%"
+                  << "\n";
 }
 
 void cSearcher::setbestmove(unsigned move) {

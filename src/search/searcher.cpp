@@ -2,7 +2,8 @@
 
 cSearcher::cSearcher() {
     for (auto& row : pv)
-        for (auto& m : row) m = NullMove;
+        for (auto& m : row)
+            m = NullMove;
     cMaterial::init_psqt();
     evaluator.init_opt();
     evaluator.init_mobility();
@@ -31,7 +32,8 @@ void cSearcher::resetdata() {
     commandpending = false;
     for (unsigned p = 0; p < MaxPly; ++p) {
         pvlength[p] = 0;
-        for (auto& m : pv[p]) m = NullMove;
+        for (auto& m : pv[p])
+            m = NullMove;
     }
     movelist.resethistab();
     movelist.resetkillers();

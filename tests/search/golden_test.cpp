@@ -34,8 +34,12 @@ Result run(const char* fen, unsigned depth, const Options& o) {
     s->aspwindow = o.aspwindow;
     CoutCapture out;
     s->compute();
-    return {s->nodes, s->qnodes, printmove(s->bestmove),
-            s->pondermove == NullMove ? "none" : printmove(s->pondermove), s->lastscore, out.text()};
+    return {s->nodes,
+            s->qnodes,
+            printmove(s->bestmove),
+            s->pondermove == NullMove ? "none" : printmove(s->pondermove),
+            s->lastscore,
+            out.text()};
 }
 
 Options with(bool Options::*flag, bool value) {

@@ -111,7 +111,8 @@ TEST(InputPoll, LongLineIsCutAndTheRestStays) {
     auto s = polling(startfen);
     const std::string longline(MaxInputLine + 10, 'a');
     std::thread writer([&] { in.send(longline + "\nnext\n"); });
-    while (bioskey() == 0) std::this_thread::yield();
+    while (bioskey() == 0)
+        std::this_thread::yield();
     EXPECT_EQ(s->checkinput(), 1);
     EXPECT_EQ(std::string(s->inputline).size(), MaxInputLine);
     EXPECT_EQ(nextline(), std::string(10, 'a'));

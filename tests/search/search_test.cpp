@@ -29,11 +29,14 @@ bool pvendsinmate(cSearcher& s) {
     for (; played < s.pvlength[0] && legal; ++played) {
         tMove m = s.pv[0][played];
         legal = s.checkmoveislegal(m);
-        if (legal) makemove(s.board, s.material, s.history, m);
-        else break;
+        if (legal)
+            makemove(s.board, s.material, s.history, m);
+        else
+            break;
     }
     const bool mated = legal && incheck(s.board, s.material, s.board.side) && countlegal(s) == 0;
-    for (unsigned i = 0; i < played; ++i) takemove(s.board, s.material, s.history);
+    for (unsigned i = 0; i < played; ++i)
+        takemove(s.board, s.material, s.history);
     return mated;
 }
 
@@ -100,7 +103,7 @@ TEST(SearchRoot, NoLegalMoveGivesNoMoveAndTheScoreOfTheRoot) {
     };
     const Case cases[] = {
         {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", -MateScore, "-12800"}, // mated
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0, "0"},                                       // stalemate
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0, "0"},                                              // stalemate
     };
     fakenow_ms = 0;
     for (const auto& c : cases) {

@@ -12,7 +12,8 @@ constexpr tMove E2E4 = 20 | (52 << 7);
 constexpr tMove E7E5 = 100 | (68 << 7);
 
 // A searcher whose clock shows the given elapsed time and whose line 0 holds the given moves.
-std::unique_ptr<cSearcher> withline(std::int64_t elapsed, U64 nodes, U64 qnodes, const std::vector<tMove>& line) {
+std::unique_ptr<cSearcher> withline(std::int64_t elapsed, U64 nodes, U64 qnodes,
+                                    const std::vector<tMove>& line) {
     auto s = searcherat(startfen, 1);
     s->clock.startmark = 1000;
     s->clock.stopmark = 1000 + elapsed;
@@ -20,7 +21,8 @@ std::unique_ptr<cSearcher> withline(std::int64_t elapsed, U64 nodes, U64 qnodes,
     s->nodes = nodes;
     s->qnodes = qnodes;
     s->pvlength[0] = 0;
-    for (tMove m : line) s->pv[0][s->pvlength[0]++] = m;
+    for (tMove m : line)
+        s->pv[0][s->pvlength[0]++] = m;
     return s;
 }
 
@@ -56,12 +58,13 @@ TEST(ThinkingLine, CentipawnsTruncateTowardZero) {
         int score;
         const char* cp;
     };
-    const Case cases[] = {{-1, "0"},         {1, "0"},          {-100, "-39"},     {100, "39"},
-                          {256, "100"},      {-256, "-100"},    {-257, "-100"},    {32767, "12799"},
-                          {-32768, "-12800"}, {3 - 32768, "-12798"}};
+    const Case cases[] = {
+        {-1, "0"},      {1, "0"},       {-100, "-39"},    {100, "39"},        {256, "100"},
+        {-256, "-100"}, {-257, "-100"}, {32767, "12799"}, {-32768, "-12800"}, {3 - 32768, "-12798"}};
     for (const auto& c : cases) {
         auto s = withline(0, 0, 0, {});
-        EXPECT_EQ(thinking(*s, c.score, 1), std::string("info depth 1 score cp ") + c.cp + "  time 0 nodes 0 pv \n")
+        EXPECT_EQ(thinking(*s, c.score, 1),
+                  std::string("info depth 1 score cp ") + c.cp + "  time 0 nodes 0 pv \n")
             << c.score;
         s->xboardmode = true;
         EXPECT_EQ(thinking(*s, c.score, 1), std::string("1 ") + c.cp + "  0 0 \n") << c.score;
