@@ -39,7 +39,8 @@ eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out
     for (;;) {
         in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
         const std::size_t records = static_cast<std::size_t>(in.gcount()) / BookRecordSize;
-        for (std::size_t i = 0; i < records; ++i) out.push_back(decodebookentry(&chunk[i * BookRecordSize]));
+        for (std::size_t i = 0; i < records; ++i)
+            out.push_back(decodebookentry(&chunk[i * BookRecordSize]));
         if (in.bad()) return eBookread::Failed;
         if (!in) return in.eof() ? eBookread::Read : eBookread::Failed;
     }
@@ -61,8 +62,8 @@ bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& 
             chunk.resize(chunk.size() + BookRecordSize);
             encodebookentry(records[i], &chunk[chunk.size() - BookRecordSize]);
             if (chunk.size() == chunk.capacity() || i + 1 == records.size()) {
-                ok = static_cast<bool>(
-                    out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size())));
+                ok = static_cast<bool>(out.write(reinterpret_cast<const char*>(chunk.data()),
+                                                 static_cast<std::streamsize>(chunk.size())));
                 chunk.clear();
             }
         }

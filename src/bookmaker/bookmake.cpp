@@ -18,7 +18,8 @@ bool startswith(const std::string& line, const char* prefix) { return line.rfind
 
 // Tags that give the game another start position than the standard one.
 bool issetuptag(const std::string& line) {
-    return startswith(line, "[FEN ") || (startswith(line, "[SetUp ") && line.find("\"1\"") != std::string::npos);
+    return startswith(line, "[FEN ") ||
+           (startswith(line, "[SetUp ") && line.find("\"1\"") != std::string::npos);
 }
 
 bool hasresult(const std::string& line) {
@@ -95,9 +96,11 @@ bool cBookmake::readpgn() {
         return false;
     }
     pgn.close();
-    if (setupgames > 0) std::cout << "\n skipped " << setupgames << " games that start from a set-up position ";
+    if (setupgames > 0)
+        std::cout << "\n skipped " << setupgames << " games that start from a set-up position ";
     if (stoppedgames > 0)
-        std::cout << "\n " << stoppedgames << " games ended early at a move that is not legal in the position ";
+        std::cout << "\n " << stoppedgames
+                  << " games ended early at a move that is not legal in the position ";
     std::cout << "\n found " << book.entries.size() << " entries ";
     return writebook(book);
 }
@@ -138,8 +141,10 @@ void cBookmake::readgames(std::istream& in, sWorkbook& book) {
         text += line;
         ingame = true;
         if (!resultseen) continue;
-        if (setupgame) ++setupgames;
-        else parsegame(text, book);
+        if (setupgame)
+            ++setupgames;
+        else
+            parsegame(text, book);
         ingame = resultseen = false;
         setuptag = false;
         text.clear();
@@ -208,11 +213,17 @@ bool cBookmake::readlist(sWorkbook& book) {
     const std::string& name = options.existingfile;
     std::vector<S_bookentry> records;
     switch (readbookrecords(name, records)) {
-    case eBookread::Missing: std::cout << "\nno current book -> " << name << "\n"; return true;
-    case eBookread::Failed: std::cout << "\n cannot read book file " << name << "; it is left as it was "; return false;
-    case eBookread::Read: break;
+    case eBookread::Missing:
+        std::cout << "\nno current book -> " << name << "\n";
+        return true;
+    case eBookread::Failed:
+        std::cout << "\n cannot read book file " << name << "; it is left as it was ";
+        return false;
+    case eBookread::Read:
+        break;
     }
-    for (const S_bookentry& e : records) book.append(e);
+    for (const S_bookentry& e : records)
+        book.append(e);
     std::cout << "\n read in " << book.entries.size() << " book entries from " << name << "\n";
     return true;
 }

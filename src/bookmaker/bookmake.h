@@ -51,9 +51,9 @@ class cBookmake {
     cMaterial material;
     cHistory history;
     sBookoptions options;
-    std::uint64_t games = 0;         // games opened in the PGN file
-    std::uint64_t setupgames = 0;    // of those, skipped for starting from a set-up position
-    std::uint64_t stoppedgames = 0;  // of those, cut at a move that names no legal move
+    std::uint64_t games = 0;        // games opened in the PGN file
+    std::uint64_t setupgames = 0;   // of those, skipped for starting from a set-up position
+    std::uint64_t stoppedgames = 0; // of those, cut at a move that names no legal move
 
     cBookmake();
     void getbookoptions();

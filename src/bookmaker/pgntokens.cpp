@@ -27,10 +27,14 @@ void cPgntokens::skipvariation() {
     unsigned depth = 1;
     while (pos < text.size() && depth > 0) {
         const char c = text[pos++];
-        if (c == '(') ++depth;
-        else if (c == ')') --depth;
-        else if (c == '{') skipcomment();
-        else if (c == ';') skiprestofline();
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '{')
+            skipcomment();
+        else if (c == ';')
+            skiprestofline();
     }
 }
 
@@ -55,20 +59,25 @@ bool cPgntokens::next(std::string& token) {
             continue;
         }
         if (c == '$') {
-            while (pos < text.size() && isdigit_c(text[pos])) ++pos;
+            while (pos < text.size() && isdigit_c(text[pos]))
+                ++pos;
             continue;
         }
         std::size_t start = pos - 1;
-        while (pos < text.size() && !isbreak(text[pos])) ++pos;
+        while (pos < text.size() && !isbreak(text[pos]))
+            ++pos;
         std::string_view word = text.substr(start, pos - start);
 
         // A move number, with or without its dots, and possibly glued to the move ("1.e4", "3...Nf6").
         std::size_t digits = 0;
-        while (digits < word.size() && isdigit_c(word[digits])) ++digits;
+        while (digits < word.size() && isdigit_c(word[digits]))
+            ++digits;
         std::size_t dots = digits;
-        while (dots < word.size() && word[dots] == '.') ++dots;
+        while (dots < word.size() && word[dots] == '.')
+            ++dots;
         if (digits == word.size() || dots > digits) word.remove_prefix(dots);
-        while (!word.empty() && (word.back() == '!' || word.back() == '?')) word.remove_suffix(1);
+        while (!word.empty() && (word.back() == '!' || word.back() == '?'))
+            word.remove_suffix(1);
         if (word.empty()) continue;
         token.assign(word);
         return true;

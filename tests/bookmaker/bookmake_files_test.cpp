@@ -59,9 +59,11 @@ TEST_F(BookmakeFiles, AppendMergesIntoTheExistingBookAfterItsRecords) {
         writerecords(c.target, oldbook());
         const sRun run = runmaker(c.words);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find(std::string("\n read in 3 book entries from ") + c.target + "\n"), std::string::npos)
+        EXPECT_NE(run.output.find(std::string("\n read in 3 book entries from ") + c.target + "\n"),
+                  std::string::npos)
             << run.output;
-        EXPECT_NE(run.output.find("\n found 4 entries \ntrimmed to 4 entries "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("\n found 4 entries \ntrimmed to 4 entries "), std::string::npos)
+            << run.output;
         // The new sighting of 1.e4 counts on the first of the two old records; nothing else merges.
         auto expected = oldbook();
         expected[0].count = 6;
@@ -134,7 +136,8 @@ TEST_F(BookmakeFiles, AMissingPgnInAppendModeRewritesTheBookAndFails) {
     const std::string before = readfile("book.bin");
     const sRun run = runmaker({"-p", "missing.pgn", "-a", "-e", "book.bin"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("\nNo missing.pgn found !!\ntrimmed to 3 entries "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nNo missing.pgn found !!\ntrimmed to 3 entries "), std::string::npos)
+        << run.output;
     EXPECT_EQ(readfile("book.bin"), before);
 }
 
@@ -146,12 +149,9 @@ TEST_F(BookmakeFiles, TheInputIsNeverAnOutput) {
         const char* pgnname;
         std::vector<std::string> words;
     } cases[] = {
-        {"games.pgn", {"-o", "games.pgn"}},
-        {"games.pgn", {"-o", "./sub/../games.pgn"}},
-        {"games.pgn", {"-o", "link.bin"}},
-        {"games.pgn", {"-a", "-e", "games.pgn"}},
-        {"games.pgn", {"-a", "-o", "games.pgn"}},
-        {"book.bin.tmp", {"-o", "book.bin"}},
+        {"games.pgn", {"-o", "games.pgn"}},       {"games.pgn", {"-o", "./sub/../games.pgn"}},
+        {"games.pgn", {"-o", "link.bin"}},        {"games.pgn", {"-a", "-e", "games.pgn"}},
+        {"games.pgn", {"-a", "-o", "games.pgn"}}, {"book.bin.tmp", {"-o", "book.bin"}},
     };
     for (const auto& c : cases) {
         writefile(c.pgnname, pgn);
@@ -179,7 +179,8 @@ TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
     EXPECT_NE(loaded.find("num book entries 29"), std::string::npos) << loaded;
 
     static cMovelist list;
-    for (const char* opening : {"", "e4", "e4 e5", "e4 c5 Nf3", "d4 Nf6 c4 e6 Nc3", "e4 e5 Nf3 Nc6 Bb5 a6 Ba4"}) {
+    for (const char* opening :
+         {"", "e4", "e4 e5", "e4 c5 Nf3", "d4 Nf6 c4 e6 Nc3", "e4 e5 Nf3 Nc6 Bb5 a6 Ba4"}) {
         cBoard board;
         cMaterial material;
         cHistory history;

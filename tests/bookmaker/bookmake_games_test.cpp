@@ -4,8 +4,9 @@
 using namespace bookmaketest;
 
 namespace {
-const char* const OperaMoves = "e4 e5 Nf3 d6 d4 Bg4 dxe5 Bxf3 Qxf3 dxe5 Bc4 Nf6 Qb3 Qe7 Nc3 c6 Bg5 b5 Nxb5 cxb5 "
-                               "Bxb5+ Nbd7 O-O-O Rd8 Rxd7 Rxd7 Rd1 Qe6 Bxd7+ Nxd7 Qb8+ Nxb8 Rd8#";
+const char* const OperaMoves =
+    "e4 e5 Nf3 d6 d4 Bg4 dxe5 Bxf3 Qxf3 dxe5 Bc4 Nf6 Qb3 Qe7 Nc3 c6 Bg5 b5 Nxb5 cxb5 "
+    "Bxb5+ Nbd7 O-O-O Rd8 Rxd7 Rxd7 Rd1 Qe6 Bxd7+ Nxd7 Qb8+ Nxb8 Rd8#";
 
 const char* const OperaGame = "[Event \"Paris\"]\n"
                               "[White \"Morphy\"]\n"
@@ -68,13 +69,15 @@ TEST_F(BookmakeGames, ThreeGamesGiveTheirOpeningPliesInFirstAppearanceOrder) {
         std::string pgn = std::string(OperaGame) + AnnotatedGame + ShortGame;
         if (std::string(lineend) != "\n") {
             std::string crlf;
-            for (char c : pgn) crlf += c == '\n' ? std::string(lineend) : std::string(1, c);
+            for (char c : pgn)
+                crlf += c == '\n' ? std::string(lineend) : std::string(1, c);
             pgn = crlf;
         }
         std::filesystem::remove("book.bin");
         const sRun run = make(pgn);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("\n found 40 entries \ntrimmed to 40 entries "), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("\n found 40 entries \ntrimmed to 40 entries "), std::string::npos)
+            << run.output;
         expectbook("book.bin", expected);
     }
 }
@@ -117,7 +120,8 @@ TEST_F(BookmakeGames, CountIsSightingsMinusOneAndMincountFilters) {
         std::filesystem::remove("book.bin");
         const sRun run = make(pgn, {"-c", k.mincount});
         EXPECT_EQ(run.status, 0);
-        EXPECT_NE(run.output.find("\ntrimmed to " + std::to_string(k.kept.size()) + " entries "), std::string::npos)
+        EXPECT_NE(run.output.find("\ntrimmed to " + std::to_string(k.kept.size()) + " entries "),
+                  std::string::npos)
             << run.output;
         expectbook("book.bin", k.kept);
     }
@@ -125,7 +129,8 @@ TEST_F(BookmakeGames, CountIsSightingsMinusOneAndMincountFilters) {
 
 TEST_F(BookmakeGames, OneLineGamesAreEachReadAndCounted) {
     // Two games each on a single line: each ends at its own result.
-    writefile("games.pgn", "[Event \"a\"]\n1. e4 e5 2. Nf3 1/2-1/2\n\n[Event \"b\"]\n1. e4 e5 2. Nf3 1/2-1/2\n");
+    writefile("games.pgn",
+              "[Event \"a\"]\n1. e4 e5 2. Nf3 1/2-1/2\n\n[Event \"b\"]\n1. e4 e5 2. Nf3 1/2-1/2\n");
     cBookmake maker;
     maker.options.pgnfile = "games.pgn";
     maker.options.outfile = "book.bin";
@@ -135,7 +140,8 @@ TEST_F(BookmakeGames, OneLineGamesAreEachReadAndCounted) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(maker.games, 2u);
     auto expected = replay({"e4", "e5", "Nf3"});
-    for (auto& e : expected) e.count = 1;
+    for (auto& e : expected)
+        e.count = 1;
     expectbook("book.bin", expected);
 }
 
@@ -160,16 +166,17 @@ TEST_F(BookmakeGames, PinnedPieceCastlingWithCheckAndPromotions) {
     const auto records = readrecords("book.bin");
     const auto has = [&](unsigned from, unsigned to, unsigned flag, unsigned promoted) {
         for (const auto& e : records)
-            if (FROM(e.move) == from && TO(e.move) == to && FLAG(e.move) == flag && PROMOTED(e.move) == promoted)
+            if (FROM(e.move) == from && TO(e.move) == to && FLAG(e.move) == flag &&
+                PROMOTED(e.move) == promoted)
                 return true;
         return false;
     };
-    EXPECT_TRUE(has(118, 100, FlagE, 0));   // g8-e7
-    EXPECT_FALSE(has(82, 100, FlagE, 0));   // not c6-e7
-    EXPECT_TRUE(has(4, 6, FlagCA, 0));      // e1-g1 castling
-    EXPECT_TRUE(has(101, 118, FlagE, 0));   // Kf7-g8, the answer to the check
-    EXPECT_TRUE(has(97, 112, FlagE, pwQ));  // b7xa8=Q
-    EXPECT_TRUE(has(97, 114, FlagE, pwN));  // b7xc8=N
+    EXPECT_TRUE(has(118, 100, FlagE, 0));  // g8-e7
+    EXPECT_FALSE(has(82, 100, FlagE, 0));  // not c6-e7
+    EXPECT_TRUE(has(4, 6, FlagCA, 0));     // e1-g1 castling
+    EXPECT_TRUE(has(101, 118, FlagE, 0));  // Kf7-g8, the answer to the check
+    EXPECT_TRUE(has(97, 112, FlagE, pwQ)); // b7xa8=Q
+    EXPECT_TRUE(has(97, 114, FlagE, pwN)); // b7xc8=N
     // The third game shares 1.e4 with the first, the fourth all but its last ply with the third.
     EXPECT_EQ(records.size(), 8u + 16u + 8u + 1u);
 }
@@ -212,13 +219,17 @@ TEST_F(BookmakeGames, TruncatedLastGameIsNotRead) {
 
 TEST_F(BookmakeGames, ProgressMarksEveryTenAndHundredGames) {
     std::string pgn;
-    for (int i = 0; i < 120; ++i) pgn += "1. e4 e5 *\n";
+    for (int i = 0; i < 120; ++i)
+        pgn += "1. e4 e5 *\n";
     const sRun run = make(pgn);
     EXPECT_EQ(run.status, 0);
     std::string marks;
-    for (int g = 10; g <= 120; g += 10) marks += (g == 100 ? "\n---> game 100 . " : " . ");
-    EXPECT_NE(run.output.find("\nsetting depth 28" + marks + "\n found 2 entries "), std::string::npos) << run.output;
+    for (int g = 10; g <= 120; g += 10)
+        marks += (g == 100 ? "\n---> game 100 . " : " . ");
+    EXPECT_NE(run.output.find("\nsetting depth 28" + marks + "\n found 2 entries "), std::string::npos)
+        << run.output;
     auto expected = replay({"e4", "e5"});
-    for (auto& e : expected) e.count = 119;
+    for (auto& e : expected)
+        e.count = 119;
     expectbook("book.bin", expected);
 }

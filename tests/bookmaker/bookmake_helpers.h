@@ -88,7 +88,8 @@ inline std::vector<S_bookentry> replay(const std::vector<std::string>& sans) {
 inline std::vector<std::string> splitwords(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+    for (std::string w; in >> w;)
+        words.push_back(w);
     return words;
 }
 

@@ -8,7 +8,8 @@ namespace {
 std::string words(const std::string& movetext) {
     cPgntokens tokens(movetext);
     std::string token, all;
-    while (tokens.next(token)) all += (all.empty() ? "" : "|") + token;
+    while (tokens.next(token))
+        all += (all.empty() ? "" : "|") + token;
     return all;
 }
 } // namespace
@@ -35,10 +36,13 @@ TEST(PgnTokens, MovetextSplitsIntoMovesAndResults) {
         {"1. e4\r\ne5\t2. Nf3", "e4|e5|Nf3"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(words(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(words(c.text), c.expected) << c.text;
 }
 
 TEST(PgnTokens, ResultWords) {
-    for (const char* w : {"1-0", "0-1", "1/2-1/2", "*"}) EXPECT_TRUE(isresulttoken(w)) << w;
-    for (const char* w : {"1-", "1/2", "0-0", "**", " ", "", "e4"}) EXPECT_FALSE(isresulttoken(w)) << w;
+    for (const char* w : {"1-0", "0-1", "1/2-1/2", "*"})
+        EXPECT_TRUE(isresulttoken(w)) << w;
+    for (const char* w : {"1-", "1/2", "0-0", "**", " ", "", "e4"})
+        EXPECT_FALSE(isresulttoken(w)) << w;
 }
