@@ -1,6 +1,8 @@
 // What the book maker reads from PGN games: the pairs it stores, their counts and their order.
 #include "bookmake_helpers.h"
 
+#include <memory>
+
 using namespace bookmaketest;
 
 namespace {
@@ -50,6 +52,19 @@ sRun make(const std::string& pgn, std::vector<std::string> extra = {}) {
     std::vector<std::string> words = {"-bookmake", "-p", "games.pgn", "-o", "book.bin"};
     words.insert(words.end(), extra.begin(), extra.end());
     return runmaker(words);
+}
+
+// Runs a maker object on the PGN text, for the game counters that the messages do not show.
+std::unique_ptr<cBookmake> makedirect(const std::string& pgn) {
+    writefile("games.pgn", pgn);
+    auto maker = std::make_unique<cBookmake>();
+    maker->options.pgnfile = "games.pgn";
+    maker->options.outfile = "book.bin";
+    maker->options.outfileset = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(maker->readpgn());
+    testing::internal::GetCapturedStdout();
+    return maker;
 }
 } // namespace
 
@@ -129,16 +144,9 @@ TEST_F(BookmakeGames, CountIsSightingsMinusOneAndMincountFilters) {
 
 TEST_F(BookmakeGames, OneLineGamesAreEachReadAndCounted) {
     // Two games each on a single line: each ends at its own result.
-    writefile("games.pgn",
-              "[Event \"a\"]\n1. e4 e5 2. Nf3 1/2-1/2\n\n[Event \"b\"]\n1. e4 e5 2. Nf3 1/2-1/2\n");
-    cBookmake maker;
-    maker.options.pgnfile = "games.pgn";
-    maker.options.outfile = "book.bin";
-    maker.options.outfileset = 1;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(maker.readpgn());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(maker.games, 2u);
+    const auto maker =
+        makedirect("[Event \"a\"]\n1. e4 e5 2. Nf3 1/2-1/2\n\n[Event \"b\"]\n1. e4 e5 2. Nf3 1/2-1/2\n");
+    EXPECT_EQ(maker->games, 2u);
     auto expected = replay({"e4", "e5", "Nf3"});
     for (auto& e : expected)
         e.count = 1;
@@ -153,15 +161,7 @@ TEST_F(BookmakeGames, PinnedPieceCastlingWithCheckAndPromotions) {
                             "8. O-O+ Kg8 *\n"
                             "1. e4 d5 2. exd5 c6 3. dxc6 Nf6 4. cxb7 Nbd7 5. bxa8=Q *\n"
                             "1. e4 d5 2. exd5 c6 3. dxc6 Nf6 4. cxb7 Nbd7 5. bxc8N *\n";
-    cBookmake maker;
-    writefile("games.pgn", pgn);
-    maker.options.pgnfile = "games.pgn";
-    maker.options.outfile = "book.bin";
-    maker.options.outfileset = 1;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(maker.readpgn());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(maker.stoppedgames, 0u);
+    EXPECT_EQ(makedirect(pgn)->stoppedgames, 0u);
 
     const auto records = readrecords("book.bin");
     const auto has = [&](unsigned from, unsigned to, unsigned flag, unsigned promoted) {
@@ -205,15 +205,7 @@ TEST_F(BookmakeGames, IllegalMoveEndsTheGameAndKeepsItsEarlierPlies) {
 }
 
 TEST_F(BookmakeGames, TruncatedLastGameIsNotRead) {
-    cBookmake maker;
-    writefile("games.pgn", std::string(ShortGame) + "[Event \"cut\"]\n\n1. d4 d5 2. c4\n");
-    maker.options.pgnfile = "games.pgn";
-    maker.options.outfile = "book.bin";
-    maker.options.outfileset = 1;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(maker.readpgn());
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(maker.games, 2u);
+    EXPECT_EQ(makedirect(std::string(ShortGame) + "[Event \"cut\"]\n\n1. d4 d5 2. c4\n")->games, 2u);
     expectbook("book.bin", replay({"e4", "c5", "Nf3"}));
 }
 
