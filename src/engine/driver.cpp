@@ -1,9 +1,15 @@
 #include "engine/driver.h"
 
+#include <iostream>
+#include <memory>
+
 #include "board/attack.h"
 #include "board/bitboards.h"
 #include "board/log.h"
 #include "board/tables.h"
+#include "engine/engine.h"
+#include "platform/console.h"
+#include "platform/stdinput.h"
 
 void init_startup_tables() {
     init_piece_matrices();
@@ -11,7 +17,62 @@ void init_startup_tables() {
     init_bitboards();
 }
 
-void start_driver(int, char**) {
+// Modes that are not part of this build report it; the book maker and the test harness replace these.
+__attribute__((weak)) int drivebookmake(const std::vector<std::string>&) {
+    std::cout << "\n the book maker is not available in this build\n";
+    return 1;
+}
+__attribute__((weak)) int drivetester(int, const std::vector<std::string>&) {
+    std::cout << "\n the test modes are not available in this build\n";
+    return 1;
+}
+
+int pickrunmode(const std::vector<std::string>& args) {
+    int mode = RunEngine;
+    for (const auto& a : args) {
+        if (a == "-epd") mode = RunEpd;
+        else if (a == "-bookmake") mode = RunBookmake;
+        else if (a == "-bench") mode = RunBench;
+        else if (a == "-mirror") mode = RunMirror;
+        else if (a == "-regress") mode = RunRegress;
+    }
+    return mode;
+}
+
+int start_driver(int argc, char** argv) {
     init_startup_tables();
     logger.on = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const int mode = pickrunmode(args);
+    switch (mode) {
+    case RunEngine: return driveengine(args);
+    case RunBookmake: return drivebookmake(args);
+    default: return drivetester(mode, args);
+    }
+}
+
+int driveengine(const std::vector<std::string>& args) {
+    set_unbuffered_stdout();
+    // xboard interrupts a thinking engine with SIGINT; its default action would kill us.
+    ignore_sigint();
+    auto engine = std::make_unique<cEngine>();
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "-ini") engine->searcher.ininame = args[i + 1];
+    engine->searcher.readini(engine->searcher.ininame);
+    engine->searcher.noinput = false;
+    std::string word;
+    while (stdin_readword(word, 511)) {
+        if (word == "uci") {
+            engine->process_uci();
+            break;
+        }
+        if (word == "xboard") {
+            engine->process_xboard();
+            break;
+        }
+        if (word == "quit") break;
+        std::cout << "\nunknown command <" << word << "> use 'uci' or 'xboard' or 'quit'";
+    }
+    return 0;
 }

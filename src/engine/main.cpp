@@ -1,6 +1,3 @@
 #include "engine/driver.h"
 
-int main(int argc, char** argv) {
-    start_driver(argc, argv);
-    return 0;
-}
+int main(int argc, char** argv) { return start_driver(argc, argv); }

@@ -1,0 +1,57 @@
+#include <iostream>
+
+#include "board/log.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/tables.h"
+#include "engine/engine.h"
+
+bool cEngine::parse_move(std::string text) {
+    if (text.size() < 4) {
+        if (logger.on) logger.stream << "Bad move length " << text << "\n";
+        return false;
+    }
+    auto isfile = [](char c) { return c >= 'a' && c <= 'h'; };
+    auto isrank = [](char c) { return c >= '1' && c <= '8'; };
+    if (!isfile(text[0]) || !isrank(text[1]) || !isfile(text[2]) || !isrank(text[3])) {
+        if (logger.on) logger.stream << "Bad move chars " << text << "\n";
+        return false;
+    }
+    if (logger.on) logger.stream << "parsing " << text << "\n";
+    cBoard& board = searcher.board;
+    unsigned prom = 0;
+    if (text.size() >= 5) {
+        const unsigned base = board.side == cW ? 0 : 1;
+        switch (text[4]) {
+        case 'q': prom = pwQ + base; break;
+        case 'r': prom = pwR + base; break;
+        case 'b': prom = pwB + base; break;
+        case 'n': prom = pwN + base; break;
+        default:
+            std::cout << " UNDETECTED PROM ";
+            if (logger.on) logger.stream << "UNDETECTED PROM " << text << "\n";
+            return false;
+        }
+    }
+    const unsigned from = fr2sq(chartofile(text[0]), chartorank(text[1]));
+    const unsigned to = fr2sq(chartofile(text[2]), chartorank(text[3]));
+    board.ply = 0;
+    gen_all_moves(board, searcher.material, searcher.movelist, NullMove);
+    // A move the game history cannot record is refused like an illegal one.
+    if (searcher.history.hasroom(2)) {
+        for (unsigned i = 0; i < searcher.movelist.movecount[0]; ++i) {
+            tMove m = searcher.movelist.moves[0][i];
+            const bool illegal = makemove(board, searcher.material, searcher.history, m);
+            takemove(board, searcher.material, searcher.history);
+            if (illegal) continue;
+            if (FROM(m) == from && TO(m) == to && (prom == 0 || prom == PROMOTED(m))) {
+                if (logger.on) logger.stream << "parsed move " << text << "\n";
+                makemove(board, searcher.material, searcher.history, m);
+                return true;
+            }
+        }
+    }
+    std::cout << "\n error move not found " << text;
+    if (logger.on) logger.stream << "error move not found " << text << "\n";
+    return false;
+}

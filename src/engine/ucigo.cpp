@@ -1,0 +1,172 @@
+// UCI "position" and "go": set up the position, turn the go line into the clock, search, answer.
+#include <iostream>
+
+#include "board/fen.h"
+#include "board/log.h"
+#include "board/makemove.h"
+#include "board/notation.h"
+#include "board/strutil.h"
+#include "engine/engine.h"
+#include "platform/stdinput.h"
+
+namespace {
+constexpr std::int64_t MaxClockMs = 0x7FFFFFFF;
+
+// Times are read in 64 bits; negative ones count as 0.
+unsigned clampms(std::int64_t value) {
+    if (value <= 0) return 0;
+    return value > MaxClockMs ? static_cast<unsigned>(MaxClockMs) : static_cast<unsigned>(value);
+}
+} // namespace
+
+void cEngine::uciposition(std::string line) {
+    int pos;
+    cSearcher& s = searcher;
+    if (findsubstr("startpos", line, pos)) {
+        if (!setepdposition(startfen, s.board, s.material, s.history)) return;
+    } else if (findsubstrend("fen ", line, pos)) {
+        line = line.substr(static_cast<std::size_t>(pos));
+        // A rejected FEN keeps the previous position, and its move list is not played.
+        if (!setepdposition(line, s.board, s.material, s.history)) return;
+    } else {
+        std::cout << "\n error - not starting position defined \n";
+        return;
+    }
+    if (!findsubstrend("moves ", line, pos)) return;
+    std::vector<std::string> moves;
+    stringsplitter(line.substr(static_cast<std::size_t>(pos)), ' ', moves);
+    for (const auto& m : moves) {
+        if (!parse_move(m)) {
+            std::cout << " ERROR parsing " << m;
+            return;
+        }
+    }
+    s.board.printboard();
+    std::cout << "\n";
+}
+
+void cEngine::init_go() {
+    searcher.clock.resettimeparam(cW);
+    searcher.clock.resettimeparam(cB);
+}
+
+void cEngine::uci_go(std::string line) {
+    cSearcher& s = searcher;
+    cClock& clock = s.clock;
+    init_go();
+    int pos;
+    auto value = [&](const char* keyword) -> std::int64_t {
+        int end;
+        findsubstrend(keyword, line, end);
+        return strtoint64(line, static_cast<std::size_t>(end) + 1);
+    };
+    bool depthgiven = false, clockgiven = false;
+    unsigned depth = 48;
+    if (findsubstr("depth", line, pos)) {
+        const std::int64_t d = value("depth");
+        depth = d < 0 || d > 48 ? 48 : static_cast<unsigned>(d);
+        depthgiven = true;
+        clock.setdepth(depth);
+        clock.fixedtime = false;
+        clock.fixeddepth = true;
+    }
+    if (findsubstr("movetime", line, pos)) {
+        clock.settimepermove(clampms(value("movetime")));
+        clock.fixedtime = true;
+        clock.fixeddepth = false;
+        clock.setdepth(48);
+        clockgiven = true;
+    }
+    if (findsubstr("infinite", line, pos)) s.searchmode = SearchInfinite;
+    if (findsubstr("wtime", line, pos)) {
+        clock.setmovetime(clampms(value("wtime")), cW);
+        clock.fixedtime = false;
+        clock.setdepth(48);
+        clockgiven = true;
+    }
+    if (findsubstr("btime", line, pos)) {
+        clock.setmovetime(clampms(value("btime")), cB);
+        clock.fixedtime = false;
+        clock.setdepth(48);
+        clockgiven = true;
+    }
+    if (findsubstr("winc", line, pos)) clock.setinc(clampms(value("winc")), cW);
+    if (findsubstr("binc", line, pos)) clock.setinc(clampms(value("binc")), cB);
+    if (findsubstr("ponder", line, pos)) s.searchmode = SearchPonder;
+    if (findsubstr("movestogo", line, pos)) {
+        const std::int64_t n = value("movestogo");
+        const unsigned mtg = n <= 0 ? 0 : static_cast<unsigned>(std::min<std::int64_t>(n, 100000));
+        clock.setmovestogo(mtg, s.board.side);
+        clock.movespercontrol = mtg;
+    }
+    // A depth is a cap beside the clock: with a clock both hold; without one only the depth ends it.
+    if (depthgiven) {
+        clock.setdepth(depth);
+        clock.fixeddepth = !clockgiven;
+    }
+    if (logger.on)
+        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) " << clock.movestogo[cB]
+                      << "(b)"
+                      << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
+                      << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
+    s.compute();
+
+    // An infinite or ponder search that ended by itself still answers only after its ending line.
+    std::string pending;
+    if (s.commandpending) {
+        s.commandpending = false;
+        pending = s.inputline;
+        pending = pending.substr(0, pending.find('\n'));
+        striptrailing(pending);
+    } else if (s.searchmode == SearchInfinite || s.searchmode == SearchPonder) {
+        const bool ponder = s.searchmode == SearchPonder;
+        std::string next;
+        for (;;) {
+            if (!stdin_readline(next, 1 << 20)) {
+                quitrequested = true;
+                break;
+            }
+            striptrailing(next);
+            if (findsubstr("isready", next, pos)) {
+                std::cout << "readyok\n";
+                continue;
+            }
+            if (findsubstr("stop", next, pos) || (ponder && findsubstr("ponderhit", next, pos))) break;
+            pending = next;
+            break;
+        }
+    }
+    s.searchmode = SearchNormal;
+    if (logger.on)
+        logger.stream << "out of compute, bestmove " << printmove(s.bestmove) << " ponder " << printmove(s.pondermove)
+                      << "\n";
+
+    tMove best = s.bestmove;
+    tMove reply = s.pondermove;
+    if (best == NullMove) {
+        best = firstlegalmove();
+        reply = NullMove;
+    }
+    // The expected reply is named only when it is legal after the best move.
+    if (best != NullMove && reply != NullMove && s.history.hasroom(2)) {
+        s.board.ply = 0;
+        makemove(s.board, s.material, s.history, best);
+        const bool legal = s.checkmoveislegal(reply);
+        takemove(s.board, s.material, s.history);
+        s.board.ply = 0;
+        if (!legal) reply = NullMove;
+    } else {
+        reply = NullMove;
+    }
+    std::cout << std::flush;
+    std::cout << "\nbestmove " << (best == NullMove ? std::string("0000") : printmove(best));
+    if (useponder && reply != NullMove) std::cout << " ponder " << printmove(reply);
+    std::cout << "\n" << std::flush;
+    if (logger.on) logger.stream.flush();
+
+    if (!pending.empty() && !quitrequested) {
+        if (findsubstr("stop", pending, pos) && !findsubstr("quit", pending, pos)) return;
+        if (findsubstr("ponderhit", pending, pos)) return;
+        if (!handleuci(pending)) quitrequested = true;
+    }
+}

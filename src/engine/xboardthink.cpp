@@ -1,0 +1,174 @@
+// xboard: the engine's turn (search, answer, play), pondering on the expected reply, and result claims.
+#include <iostream>
+
+#include "board/attack.h"
+#include "board/log.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "engine/engine.h"
+#include "platform/clock.h"
+
+namespace {
+void claim(const char* text) {
+    std::cout << "\n" << text << "\n";
+    if (logger.on) logger.stream << text << " \n";
+}
+
+// Dead positions only: no pawns, rooks or queens, and at most one minor piece in all, or bishops
+// alone, all on squares of one colour. A GUI forfeits an engine for a false claim.
+bool deadmaterial(const cMaterial& m) {
+    if (m.pcenum[pwP] || m.pcenum[pbP] || m.pcenum[pwR] || m.pcenum[pbR] || m.pcenum[pwQ] || m.pcenum[pbQ])
+        return false;
+    const unsigned knights = m.pcenum[pwN] + m.pcenum[pbN];
+    const unsigned bishops = m.pcenum[pwB] + m.pcenum[pbB];
+    if (knights + bishops <= 1) return true;
+    if (knights) return false;
+    bool colour[2] = {false, false};
+    for (unsigned p : {pwB, pbB})
+        for (unsigned i = 1; i <= m.pcenum[p]; ++i) {
+            const unsigned sq = m.pcelist[p][i];
+            colour[(files[sq] + ranks[sq]) & 1] = true;
+        }
+    return !(colour[0] && colour[1]);
+}
+} // namespace
+
+bool cEngine::checkresult() {
+    cBoard& board = searcher.board;
+    cMaterial& material = searcher.material;
+    cHistory& history = searcher.history;
+    if (deadmaterial(material)) claim("1/2-1/2 {insufficient material(claimed by Kestrum)}");
+    if (board.fifty > 100) claim("1/2-1/2 {fifty move rule (claimed by Kestrum)}");
+    if (history.countrepetition(board.key) > 1) claim("1/2-1/2 {3-fold repetition (claimed by Kestrum)}");
+    board.ply = 0;
+    gen_all_moves(board, material, searcher.movelist, NullMove);
+    unsigned legal = 0;
+    for (unsigned i = 0; i < searcher.movelist.movecount[0]; ++i) {
+        tMove m = searcher.movelist.moves[0][i];
+        if (!makemove(board, material, history, m)) ++legal;
+        takemove(board, material, history);
+    }
+    if (legal > 0) return false;
+    if (incheck(board, material, board.side)) {
+        claim(board.side == cB ? "1-0 {white mates (claimed by Kestrum)}" : "0-1 {black mates (claimed by Kestrum)}");
+    } else {
+        claim("1/2-1/2 {stalemate (claimed by Kestrum)}");
+    }
+    return true;
+}
+
+void cEngine::setupxboardclock() {
+    cClock& clock = searcher.clock;
+    const cHistory& history = searcher.history;
+    if (enginecolour == cW || enginecolour == cB) {
+        const unsigned own = static_cast<unsigned>(enginecolour), other = own ^ 1;
+        if (gameclock) {
+            if (owntime > 0) clock.setmovetime(static_cast<unsigned>(owntime), own);
+            if (opptime > 0) clock.setmovetime(static_cast<unsigned>(opptime), other);
+        }
+        // Moves to the next control follow from the moves this side has made in the game.
+        if (clock.movespercontrol > 0) {
+            const unsigned startside = history.count % 2 == 0 ? searcher.board.side : searcher.board.side ^ 1;
+            const unsigned made = (history.count + (startside == own ? 1 : 0)) / 2;
+            clock.setmovestogo(clock.movespercontrol - made % clock.movespercontrol, own);
+        }
+    }
+    if (sdcap >= 0) {
+        clock.setdepth(static_cast<unsigned>(sdcap));
+        clock.fixeddepth = !gameclock;
+    }
+}
+
+void cEngine::xboard_think() {
+    cSearcher& s = searcher;
+    cClock& clock = s.clock;
+    if (!s.history.hasroom(2)) return;
+    setupxboardclock();
+    const tMove last = s.history.lastmovemade();
+    if (logger.on) {
+        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) " << clock.movestogo[cB]
+                      << "(b)"
+                      << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
+                      << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
+        if (s.history.count > 1) logger.stream << "last move made " << printmove(last) << "\n";
+        if (onboard(FROM(pondermove)) && onboard(TO(pondermove))) {
+            logger.stream << "was pondering " << printmove(pondermove) << "\n";
+            if (last == pondermove) logger.stream << " ponderhit \n";
+        }
+    }
+    s.ponderhit = last == pondermove;
+    pondermove = NullMove;
+
+    if (s.searchmode & SearchPerftFile) {
+        // The suite runs on its own positions; the game position comes back and nothing is played.
+        static cBoard board;
+        static cMaterial material;
+        static cHistory history;
+        board = s.board;
+        material = s.material;
+        history = s.history;
+        s.compute();
+        s.board = board;
+        s.material = material;
+        s.history = history;
+        s.board.ply = 0;
+        s.searchmode = SearchNormal;
+        std::cout << std::flush;
+        return;
+    }
+
+    s.compute();
+    std::cout << std::flush;
+    const unsigned side = s.board.side;
+    tMove move = s.bestmove;
+    pondermove = s.pondermove;
+    if (!analyzemode && move == NullMove) {
+        move = firstlegalmove();
+        pondermove = NullMove;
+    }
+    if (logger.on)
+        logger.stream << "out of compute, bestmove " << printmove(move) << " ponder " << printmove(pondermove)
+                      << "\n";
+    if (!analyzemode && move != NullMove) {
+        std::cout << "\nmove " << printmove(move) << "\n";
+        std::cout << "pondermove " << printmove(pondermove) << "\n";
+        if (clock.movespercontrol != 0) {
+            unsigned left = clock.movestogo[side] > 0 ? clock.movestogo[side] - 1 : 0;
+            clock.setmovestogo(left, side);
+            if (logger.on) logger.stream << "reduced movestogo to " << left << "\n";
+            if (left == 0) clock.setmovestogo(clock.movespercontrol, side);
+        }
+        s.board.ply = 0;
+        makemove(s.board, s.material, s.history, move);
+        s.board.ply = 0;
+        checkresult();
+    }
+    std::cout << std::flush;
+    if (logger.on) logger.stream.flush();
+}
+
+void cEngine::xboard_ponder() {
+    cSearcher& s = searcher;
+    s.searchmode = SearchPonder;
+    s.ponderhit = false;
+    if (logger.on) logger.stream << "Kestrum entering ponder\n";
+    tMove expected = s.pondermove;
+    s.board.ply = 0;
+    if (s.history.hasroom(3) && expected != NullMove && s.checkmoveislegal(expected)) {
+        makemove(s.board, s.material, s.history, expected);
+        s.compute();
+        s.board.ply = 1;
+        takemove(s.board, s.material, s.history);
+    } else {
+        s.compute();
+    }
+    s.board.ply = 0;
+    s.searchmode = SearchNormal;
+    s.clock.pondered = static_cast<unsigned>(clock_ms() - s.clock.starttime);
+    std::cout << "pondered for " << s.clock.pondered << "\n";
+    if (logger.on) {
+        logger.stream << "called out of ponder, pondered for " << s.clock.pondered << "\n";
+        logger.stream.flush();
+    }
+}
