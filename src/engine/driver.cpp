@@ -7,6 +7,7 @@
 #include "board/bitboards.h"
 #include "board/log.h"
 #include "board/tables.h"
+#include "bookmaker/bookmake.h"
 #include "engine/engine.h"
 #include "platform/console.h"
 #include "platform/stdinput.h"
@@ -17,11 +18,7 @@ void init_startup_tables() {
     init_bitboards();
 }
 
-// Modes that are not part of this build report it; the book maker and the test harness replace these.
-__attribute__((weak)) int drivebookmake(const std::vector<std::string>&) {
-    std::cout << "\n the book maker is not available in this build\n";
-    return 1;
-}
+// The test modes report that they are missing until the test harness is part of the build.
 __attribute__((weak)) int drivetester(int, const std::vector<std::string>&) {
     std::cout << "\n the test modes are not available in this build\n";
     return 1;

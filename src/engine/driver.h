@@ -11,5 +11,4 @@ int pickrunmode(const std::vector<std::string>& args);
 // Returns the program's exit status.
 int start_driver(int argc, char** argv);
 int driveengine(const std::vector<std::string>& args);
-int drivebookmake(const std::vector<std::string>& words);
 int drivetester(int mode, const std::vector<std::string>& args);

@@ -38,7 +38,7 @@ bool cEngine::parse_move(std::string text) {
     board.ply = 0;
     gen_all_moves(board, searcher.material, searcher.movelist, NullMove);
     // A move the game history cannot record is refused like an illegal one.
-    if (searcher.history.hasroom(2)) {
+    if (searcher.history.hasroom(3)) {
         for (unsigned i = 0; i < searcher.movelist.movecount[0]; ++i) {
             tMove m = searcher.movelist.moves[0][i];
             const bool illegal = makemove(board, searcher.material, searcher.history, m);

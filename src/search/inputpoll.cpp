@@ -1,6 +1,7 @@
 // The input poll of a running search: a waiting line stops the search, except a ponder hit, which
 // turns a ponder search into a timed one.
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "board/log.h"
@@ -11,6 +12,8 @@
 int cSearcher::checkinput() {
     if (bioskey() == 0) return 0;
     if (noinput) return 0;
+    // After a stop the search only unwinds; a second read would swallow the GUI's next line.
+    if (stopsearch == 1) return 1;
 
     // The whole line is taken with its line end, so nothing of it is left to look like a second line.
     std::string line;
@@ -21,6 +24,12 @@ int cSearcher::checkinput() {
     if (logger.on) logger.stream << "search interrupted with " << line << "\n";
 
     int index = 0;
+    // UCI asks for readiness while searching: answer at once and search on.
+    if (ucimode && findsubstr("isready", line, index)) {
+        commandpending = false;
+        std::cout << "readyok\n" << std::flush;
+        return 0;
+    }
     if (findsubstr("ponderhit", line, index)) {
         searchmode = SearchNormal;
         // The budget belongs to the side that moves at the root, not to the side at the polling node.

@@ -1,7 +1,139 @@
-// Perft entries of the searcher. Placeholders that count and print nothing, so that compute links;
-// the perft counter replaces this file.
+// Perft: leaf counts of the legal move tree, for one position or over the suite file.
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+#include "board/fen.h"
+#include "board/log.h"
+#include "board/makemove.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "board/strutil.h"
+#include "platform/stdinput.h"
 #include "search/searcher.h"
 
-void cSearcher::perftsingle() {}
+void cSearcher::go(unsigned depth) {
+    if (depth == 0) {
+        ++nodes;
+        return;
+    }
+    gen_all_moves(board, material, movelist, NullMove);
+    const unsigned ply = board.ply;
+    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+        tMove m = movelist.moves[ply][i];
+        if (!makemove(board, material, history, m)) go(depth - 1);
+        takemove(board, material, history);
+    }
+}
 
-void cSearcher::perftfile() {}
+void cSearcher::goroot(unsigned depth) {
+    if (depth == 0) return;
+    gen_all_moves(board, material, movelist, NullMove);
+    const unsigned ply = board.ply;
+    unsigned c = 0;
+    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+        tMove m = movelist.moves[ply][i];
+        if (makemove(board, material, history, m)) {
+            takemove(board, material, history);
+            continue;
+        }
+        ++c;
+        std::cout << "\nmove " << c << " " << printmove(m);
+        const U64 before = nodes;
+        go(depth - 1);
+        takemove(board, material, history);
+        std::cout << " " << nodes - before;
+    }
+}
+
+void cSearcher::perftsingle() {
+    resetdata();
+    clock.start();
+    std::cout << "\n perft with depth " << maxdepth;
+    // The history must hold the whole line below the root.
+    if (history.hasroom(maxdepth + 1)) goroot(maxdepth);
+    clock.stop();
+    const U64 t = clock.time_elapsed();
+    std::cout << "\n pnodes = " << nodes;
+    std::cout << "\n time = " << t << "ms";
+    // Nodes per millisecond are thousands of nodes per second.
+    std::cout << "\n NPS " << (t > 0 ? nodes / t : nodes) << "kns";
+}
+
+void cSearcher::perftnormal(unsigned depth) {
+    clock.setdepth(depth);
+    perftsingle();
+}
+
+void cSearcher::perftfile() {
+    if (logger.on) logger.stream << "entered perftfile\n";
+    std::ifstream in("perftsuite.epd");
+    std::cout << "\n Enter depth >> " << std::flush;
+    std::uint64_t depth = 0;
+    if (!stdin_readuint(depth)) depth = 0;
+    clock.setdepth(depth >= 48 ? 48u : static_cast<unsigned>(depth));
+    std::cout << "\n";
+    if (logger.on) logger.stream << "depth " << depth;
+    const char* tag = "D4";
+    switch (depth) {
+    case 1: tag = "D1"; break;
+    case 2: tag = "D2"; break;
+    case 3: tag = "D3"; break;
+    case 5: tag = "D5"; break;
+    case 6: tag = "D6"; break;
+    default: break;
+    }
+    std::vector<bool> passed;
+    std::vector<std::string> texts;
+    int n = 0;
+    if (!in.is_open()) {
+        std::cout << "\n file 'perftsuite.epd' not found!";
+        if (logger.on) logger.stream << " file 'perftsuite.epd' not found!\n";
+    } else {
+        std::string line;
+        while (std::getline(in, line)) {
+            stripcr(line);
+            if (line.size() <= 1) continue;
+            int at;
+            U64 target = 0;
+            if (findsubstr(tag, line, at)) {
+                target = strtouint64(line, static_cast<std::size_t>(at) + 3);
+            } else {
+                target = strtouint64(line, 2);
+            }
+            const auto semi = line.find(';');
+            std::string fen = semi == std::string::npos || semi == 0 ? std::string() : line.substr(0, semi - 1);
+            ++n;
+            std::cout << "\n Testing Position " << n << fen;
+            texts.push_back(fen);
+            // A position the reader rejects fails without being counted.
+            if (fen.empty() || !setepdposition(fen, board, material, history)) {
+                std::cout << "\n   FAIL\n";
+                passed.push_back(false);
+                if (logger.on) logger.stream << "FAIL\n";
+                continue;
+            }
+            if (logger.on) logger.stream << "testing position " << n << "\n";
+            perftsingle();
+            std::cout << "\n\n Target nodes = " << target;
+            if (nodes == target) {
+                passed.push_back(true);
+                if (logger.on) logger.stream << "PASS\n";
+            } else {
+                std::cout << "\n   FAIL\n";
+                passed.push_back(false);
+                if (logger.on) logger.stream << "FAIL\n";
+            }
+        }
+    }
+    std::cout << "\n " << n << " positions in total";
+    for (int i = 0; i < n; ++i) {
+        std::cout << "\n position " << i + 1;
+        if (passed[static_cast<std::size_t>(i)]) {
+            std::cout << " PASSED";
+        } else {
+            std::cout << " FAILED " << texts[static_cast<std::size_t>(i)];
+        }
+    }
+    std::cout << "\n" << std::flush;
+}
