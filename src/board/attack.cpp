@@ -3,33 +3,6 @@
 #include <iomanip>
 #include <iostream>
 
-int bitsfromdelta[256];
-int stepfromdelta[256];
-
-void init_attack_tables() {
-    for (int i = 0; i < 256; ++i) {
-        bitsfromdelta[i] = 0;
-        stepfromdelta[i] = 0;
-    }
-    for (unsigned p = pwN; p <= pbK; ++p) {
-        int reach = isslide[p] ? 7 : 1;
-        for (const int* d = dirPieces[p]; *d; ++d) {
-            for (int k = 1; k <= reach; ++k) {
-                int idx = *d * k + 128;
-                bitsfromdelta[idx] |= pcebits[p];
-                stepfromdelta[idx] = *d;
-            }
-        }
-    }
-    for (unsigned p = pwP; p <= pbP; ++p) {
-        for (int j = 0; j < 2; ++j) {
-            int d = dirPawn[p][j];
-            bitsfromdelta[d + 128] |= pcebits[p];
-            stepfromdelta[d + 128] = d;
-        }
-    }
-}
-
 void printattboard(unsigned piece, unsigned sq) {
     std::cout << "\n";
     for (int r = 7; r >= 0; --r) {

@@ -1,38 +1,76 @@
 // Is a square attacked by a side, and is a side in check; driven by tables indexed by square difference.
 #pragma once
+#include <array>
+
 #include "board/board.h"
 #include "board/material.h"
+#include "board/tables.h"
 
-extern int bitsfromdelta[256];
-extern int stepfromdelta[256];
+namespace detail {
+// For every square difference (target - attacker + 128): the pcebits of the piece kinds that reach it on an
+// empty board, and the unit step that leads there. Pieces first (knight to king), then the pawns' two
+// capture steps; every difference has only one unit step, so the filling order does not matter.
+struct DeltaTables {
+    std::array<int, 256> bits{};
+    std::array<int, 256> step{};
+};
 
-void init_attack_tables();
-
-inline bool isattack(const cBoard& board, const cMaterial& material, const unsigned& side, unsigned sq) {
-    for (unsigned c : sliders[side]) {
-        const int bit = pcebits[c];
-        for (unsigned i = material.pcenum[c]; i >= 1; --i) {
-            const unsigned s = material.pcelist[c][i];
-            const int idx = static_cast<int>(sq) - static_cast<int>(s) + 128;
-            if (bitsfromdelta[idx] & bit) {
-                const int step = stepfromdelta[idx];
-                unsigned t = s + step;
-                while (onboard(t)) {
-                    if (t == sq) return true;
-                    if (board.squares[t] != pEmpty) break;
-                    t += step;
-                }
+constexpr DeltaTables makedeltatables() {
+    DeltaTables t;
+    for (unsigned p = pwN; p <= pbK; ++p) {
+        const int reach = (p >= pwB && p <= pbQ) ? 7 : 1;
+        for (const int* d = dirPieces[p]; *d; ++d) {
+            for (int k = 1; k <= reach; ++k) {
+                t.bits[*d * k + 128] |= pcebits[p];
+                t.step[*d * k + 128] = *d;
             }
         }
     }
-    for (unsigned c : nonattsliders[side]) {
-        const int bit = pcebits[c];
-        for (unsigned i = material.pcenum[c]; i >= 1; --i) {
-            const unsigned s = material.pcelist[c][i];
-            if (bitsfromdelta[static_cast<int>(sq) - static_cast<int>(s) + 128] & bit) return true;
+    for (unsigned p = pwP; p <= pbP; ++p) {
+        for (int j = 0; j < 2; ++j) {
+            const int d = dirPawn[p][j];
+            t.bits[d + 128] |= pcebits[p];
+            t.step[d + 128] = d;
         }
     }
+    return t;
+}
+
+inline constexpr DeltaTables deltatables = makedeltatables();
+} // namespace detail
+
+inline constexpr const std::array<int, 256>& bitsfromdelta = detail::deltatables.bits;
+inline constexpr const std::array<int, 256>& stepfromdelta = detail::deltatables.step;
+
+// The tables above are built by the compiler; kept so that the start-up sequence reads as one list.
+inline void init_attack_tables() {}
+
+namespace detail {
+// The first piece met along one line from sq attacks sq when it belongs to side and its kind reaches
+// that distance along that line: sliders from any distance, the king and pawns from next to sq.
+template <int Step> inline bool lineattack(const unsigned* squares, unsigned side, unsigned sq) {
+    unsigned t = sq + Step;
+    while (onboard(t)) {
+        const unsigned p = squares[t];
+        if (p != pEmpty) return ((p ^ side) & 1) && (bitsfromdelta[sq - t + 128] & pcebits[p]);
+        t += Step;
+    }
     return false;
+}
+} // namespace detail
+
+// Looks outward from sq along the eight lines, and at the knights of side by their square difference.
+// The piece on sq itself is never looked at; only squares strictly between a slider and sq block it.
+inline bool isattack(const cBoard& board, const cMaterial& material, const unsigned& side, unsigned sq) {
+    const unsigned* squares = board.squares;
+    const unsigned knight = pwN + side;
+    for (unsigned i = material.pcenum[knight]; i >= 1; --i)
+        if (bitsfromdelta[sq - material.pcelist[knight][i] + 128] & pcebits[pwN]) return true;
+    using detail::lineattack;
+    return lineattack<-1>(squares, side, sq) || lineattack<1>(squares, side, sq) ||
+           lineattack<16>(squares, side, sq) || lineattack<-16>(squares, side, sq) ||
+           lineattack<15>(squares, side, sq) || lineattack<17>(squares, side, sq) ||
+           lineattack<-17>(squares, side, sq) || lineattack<-15>(squares, side, sq);
 }
 
 inline bool incheck(const cBoard& board, const cMaterial& material, unsigned side) {
