@@ -8,7 +8,8 @@ void printattboard(unsigned piece, unsigned sq) {
     for (int r = 7; r >= 0; --r) {
         for (int f = 0; f < 8; ++f) {
             unsigned cell = fr2sq(f, r);
-            bool y = cell != sq && (bitsfromdelta[static_cast<int>(cell) - static_cast<int>(sq) + 128] & pcebits[piece]);
+            bool y = cell != sq &&
+                     (bitsfromdelta[static_cast<int>(cell) - static_cast<int>(sq) + 128] & pcebits[piece]);
             std::cout << std::setw(3) << (y ? "y" : ".");
         }
         std::cout << "\n";

@@ -48,7 +48,8 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
         key ^= piece_hash_keys[Pawn][to];
         pawnkey ^= piece_hash_keys[Pawn][to];
         material.pawnbb[Pawn] &= ~sqbit(to);
-        if (prom != pwN + Base && prom != pwB + Base && prom != pwR + Base && prom != pwQ + Base) prompieceerror();
+        if (prom != pwN + Base && prom != pwB + Base && prom != pwR + Base && prom != pwQ + Base)
+            prompieceerror();
         board.squares[to] = prom;
         material.addpiece(prom, to);
         material.addpsqt(prom, to);

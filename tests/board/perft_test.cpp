@@ -5,35 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
+#include "moves_fixture.h"
 
 namespace {
-struct Position {
-    cBoard board;
-    cMaterial material;
-    cHistory history;
-    cMovelist list;
-};
-
-U64 perft(Position& p, int depth) {
-    if (depth == 0) return 1;
-    gen_all_moves(p.board, p.material, p.list, NullMove);
-    const unsigned ply = p.board.ply;
-    U64 n = 0;
-    for (unsigned i = 0; i < p.list.movecount[ply]; ++i) {
-        tMove m = p.list.moves[ply][i];
-        if (!makemove(p.board, p.material, p.history, m)) n += perft(p, depth - 1);
-        takemove(p.board, p.material, p.history);
-    }
-    return n;
-}
-
 struct PerftCase {
     const char* fen;
     std::vector<U64> counts; // depth 1, 2, ...
 };
+
+void expectcounts(const PerftCase& c) {
+    auto p = makeposition(c.fen);
+    ASSERT_TRUE(p);
+    for (std::size_t d = 0; d < c.counts.size(); ++d)
+        EXPECT_EQ(perft(*p, static_cast<int>(d + 1)), c.counts[d]) << c.fen << " depth " << d + 1;
+}
 
 const PerftCase cases[] = {
     {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {20, 400, 8902, 197281, 4865609}},
@@ -45,12 +30,34 @@ const PerftCase cases[] = {
 };
 
 TEST(Perft, KnownCounts) {
-    static Position p;
-    for (const auto& c : cases) {
-        ASSERT_TRUE(setepdposition(c.fen, p.board, p.material, p.history)) << c.fen;
-        p.board.ply = 0;
-        for (std::size_t d = 0; d < c.counts.size(); ++d)
-            EXPECT_EQ(perft(p, static_cast<int>(d + 1)), c.counts[d]) << c.fen << " depth " << d + 1;
-    }
+    for (const auto& c : cases)
+        expectcounts(c);
+}
+
+// Small positions aimed at one rule each.
+const PerftCase rulecases[] = {
+    // Castling: both sides free; through an attacked f1 and d1; out of check; onto an attacked g1 (the
+    // destination is caught by the legality test); with only b1 attacked, which the king never crosses;
+    // rights of both sides with queens bearing on the castling squares.
+    {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {26, 568, 13744, 314346}},
+    {"4kr2/8/8/8/b7/8/8/R3K2R w KQ - 0 1", {17, 304, 6575, 130088}},
+    {"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", {4, 60, 1435, 21253}},
+    {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", {25, 320, 8103, 124431}},
+    {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", {26, 357, 9198, 142850}},
+    {"r3k2r/8/3Q4/8/8/5q2/8/R3K2R b KQkq - 0 1", {44, 1494, 50509}},
+    // En passant that would expose the king along the rank (set up by the last move, and reached in play).
+    {"8/8/8/K1pP3r/8/8/8/4k3 w - c6 0 1", {5, 85, 537, 9803, 62649}},
+    {"3k4/3p4/8/K1P4r/8/8/8/8 b - - 0 1", {18, 92, 1670, 10138, 185429, 1134888}},
+    // En passant that takes the checking pawn, and one whose double step opens a check.
+    {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", {9, 50, 379, 2369, 17879}},
+    {"8/8/1k6/2b5/2pP4/8/5K2/8 b - d3 0 1", {15, 126, 1928, 13931, 206379}},
+    // Promotions with and without capture, for both sides, and a promotion out of check.
+    {"n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", {24, 496, 9483, 182838}},
+    {"2K2r2/4P3/8/8/8/8/8/3k4 w - - 0 1", {11, 133, 1442, 19174, 266199}},
+};
+
+TEST(Perft, RuleCounts) {
+    for (const auto& c : rulecases)
+        expectcounts(c);
 }
 } // namespace
