@@ -13,6 +13,8 @@ struct PerftCase {
     std::vector<U64> counts; // depth 1, 2, ...
 };
 
+void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.fen; }
+
 void expectcounts(const PerftCase& c) {
     auto p = makeposition(c.fen);
     ASSERT_TRUE(p);
@@ -29,10 +31,10 @@ const PerftCase cases[] = {
     {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", {46, 2079, 89890, 3894594}},
 };
 
-TEST(Perft, KnownCounts) {
-    for (const auto& c : cases)
-        expectcounts(c);
-}
+// One test per position, so that the deep counts run side by side.
+class PerftKnown : public testing::TestWithParam<PerftCase> {};
+TEST_P(PerftKnown, Counts) { expectcounts(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Perft, PerftKnown, testing::ValuesIn(cases));
 
 // Small positions aimed at one rule each.
 const PerftCase rulecases[] = {
