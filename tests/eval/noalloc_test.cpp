@@ -1,26 +1,12 @@
 // The evaluation allocates nothing and writes nothing while logging is off.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
-#include <new>
 #include <sstream>
 
 #include "eval/eval.h"
+#include "alloccount.h"
 #include "position.h"
-
-namespace {
-bool counting = false;
-int allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 TEST(EvalCost, NoAllocationAndNoOutputWithLoggingOff) {
@@ -36,15 +22,14 @@ TEST(EvalCost, NoAllocationAndNoOutputWithLoggingOff) {
         cPawntable& table = sharedpawntable();
         std::ostringstream captured;
         std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
-        allocations = 0;
-        counting = true;
+        alloccount::start();
         for (int i = 0; i < 3; ++i) {
             e.eval(p.board, p.material, table);
             e.lazyeval(p.board, p.material);
         }
         e.logeval(p.board, p.material, table);
         table.says_stats();
-        counting = false;
+        const int allocations = alloccount::stop();
         std::cout.rdbuf(old);
         EXPECT_EQ(allocations, 0) << fen;
         EXPECT_EQ(captured.str(), "") << fen;

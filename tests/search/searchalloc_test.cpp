@@ -1,23 +1,8 @@
 // The tree search allocates nothing: every node works in the searcher's fixed arrays.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
-
+#include "alloccount.h"
 #include "searchsetup.h"
-
-namespace {
-bool counting = false;
-int allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (counting) ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 TEST(SearchCost, NodesAllocateNothing) {
@@ -30,13 +15,12 @@ TEST(SearchCost, NodesAllocateNothing) {
         auto s = searcherat(fen, 5);
         s->clock.startsearchtimer(s->board.side, SearchNormal, false);
         s->resetdata();
-        allocations = 0;
-        counting = true;
+        alloccount::start();
         for (unsigned d = 1; d <= 5; ++d) {
             s->searchdepth = d;
             s->loopcleanup(s->presearch(d));
         }
-        counting = false;
+        const int allocations = alloccount::stop();
         EXPECT_GT(s->nodes + s->qnodes, 2000u) << fen;
         EXPECT_EQ(allocations, 0) << fen;
     }
