@@ -3,7 +3,7 @@ BUILD      ?= build
 ASANBUILD  ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan bench deps configure clean
+.PHONY: all run test asan bench bench-signature deps configure clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -31,6 +31,24 @@ asan: deps
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; ./$$b || exit 1; done
+
+# The behaviour signature: the total node count of the benchmark over tests/data/bench.fen searched to
+# a fixed depth, summed exactly from the last thinking line of each search (the benchmark's own total
+# is rounded to six digits). Keep SIGNATURE_DEPTH in step with tests/protocol/tester_modes_test.cpp,
+# which asserts the count.
+SIGNATURE_DEPTH = 7
+bench-signature: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum
+	@dir=$$(mktemp -d) && \
+	  ( cd $$dir && $(CURDIR)/$(BUILD)/kestrum -bench -i $(CURDIR)/tests/data/bench.fen -o bench.csv \
+	      -d $(SIGNATURE_DEPTH) < /dev/null > bench.out ) && \
+	  awk -v depth=$(SIGNATURE_DEPTH) \
+	    '/^info depth / { for (i = 1; i < NF; ++i) if ($$i == "nodes") n = $$(i + 1) } \
+	     / elapsed: / { total += n; n = 0; ++k } \
+	     / total nodes = / { shown = $$4 } \
+	     END { printf "bench-signature: %d positions, depth %d, total nodes %.0f (shown as %s)\n", \
+	           k, depth, total, shown }' $$dir/bench.out; \
+	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
 	rm -rf $(BUILD) $(ASANBUILD)

@@ -11,17 +11,12 @@
 #include "engine/engine.h"
 #include "platform/console.h"
 #include "platform/stdinput.h"
+#include "tester/tester.h"
 
 void init_startup_tables() {
     init_piece_matrices();
     init_attack_tables();
     init_bitboards();
-}
-
-// The test modes report that they are missing until the test harness is part of the build.
-__attribute__((weak)) int drivetester(int, const std::vector<std::string>&) {
-    std::cout << "\n the test modes are not available in this build\n";
-    return 1;
 }
 
 int pickrunmode(const std::vector<std::string>& args) {

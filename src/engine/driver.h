@@ -11,4 +11,3 @@ int pickrunmode(const std::vector<std::string>& args);
 // Returns the program's exit status.
 int start_driver(int argc, char** argv);
 int driveengine(const std::vector<std::string>& args);
-int drivetester(int mode, const std::vector<std::string>& args);

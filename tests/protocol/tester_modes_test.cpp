@@ -1,0 +1,99 @@
+// The test modes run as the program: their exit status, and the benchmark's node count over
+// tests/data/bench.fen at a fixed depth, the behaviour signature of the search and the evaluation.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "protocol/session.h"
+
+namespace {
+
+struct ModeRun {
+    cSession session;
+    std::string out;
+    ModeRun(const std::vector<std::string>& args, int status, int timeout_ms = cSession::DefaultTimeoutMs,
+            const std::vector<std::pair<std::string, std::string>>& files = {}) {
+        for (const auto& [name, text] : files)
+            session.writefile(name, text);
+        if (!session.start(args)) return;
+        session.closeinput();
+        out = session.readall(timeout_ms);
+        session.expect_exit(status, timeout_ms);
+    }
+};
+
+TEST(TesterModes, ExitStatus) {
+    const std::string pos = "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"-bench", "-i", "missing.fen", "-o", "b.csv"}, 1, "\n file not found"},
+        {{"-regress", "-i", "missing.fen", "-o", "r.csv"}, 1, "\n file not found"},
+        {{"-epd", "-i", "pos.fen", "-o", "pos.fen"}, 1, "\n ERROR - result file is the input file <pos.fen>"},
+        {{"-epd", "-t", "3", "-d", "2"}, 1, "\n ERROR - both time and depth set exiting"},
+        {{"-bench", "-t", "-1"}, 1, "\n ERROR - negative time <-1>"},
+        {{"-mirror", "-i", "pos.fen"}, 0, "\n Mirror Eval Test Complete \n"},
+        {{"-bench", "-i", "pos.fen", "-o", "b.csv", "-d", "3"}, 0, "\n Benchmark Test Complete \n"},
+        // The last mode switch wins.
+        {{"-bench", "-mirror", "-i", "pos.fen"}, 0, "\n Mirror Eval Test Complete \n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        ModeRun r(c.args, c.status, cSession::DefaultTimeoutMs, {{"pos.fen", pos}});
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+    }
+}
+
+// The exact node count of the run: the count of the last thinking line before each search's elapsed
+// time, summed (the benchmark's own total is rounded to six digits).
+double totalnodes(const std::string& out, std::size_t& searches) {
+    static const std::regex info(R"(^info depth \d+ .* nodes (\d+) pv)");
+    std::stringstream in(out);
+    std::string l;
+    double total = 0, last = 0;
+    searches = 0;
+    while (std::getline(in, l)) {
+        std::smatch m;
+        if (std::regex_search(l, m, info)) last = std::stod(m[1]);
+        if (l.rfind(" elapsed: ", 0) == 0) {
+            total += last;
+            last = 0;
+            ++searches;
+        }
+    }
+    return total;
+}
+
+// Keep in step with SIGNATURE_DEPTH in the Makefile. A change that alters the search or the
+// evaluation changes this count: update it in the same commit and say so in its message.
+constexpr int SignatureDepth = 7;
+constexpr double SignatureNodes = 13977426;
+
+TEST(TesterModes, BenchSignature) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The instrumented build is too slow for the full depth: a shallow run of the same file.
+    const int depth = 2;
+#else
+    const int depth = SignatureDepth;
+#endif
+    ModeRun r({"-bench", "-i", std::string(KESTRUM_TESTDATA) + "/bench.fen", "-o", "sig.csv", "-d",
+               std::to_string(depth)},
+              0, 300000);
+    EXPECT_NE(r.out.find("\n num positions = 33\n"), std::string::npos) << r.out;
+    std::size_t searches = 0;
+    const double nodes = totalnodes(r.out, searches);
+    EXPECT_EQ(searches, 33u);
+    // The same total as the benchmark's, which it shows rounded.
+    std::ostringstream shown;
+    shown << "\n total nodes = " << nodes << "\n";
+    EXPECT_NE(r.out.find(shown.str()), std::string::npos) << shown.str();
+    if (depth == SignatureDepth) {
+        EXPECT_EQ(nodes, SignatureNodes);
+    }
+}
+
+} // namespace
