@@ -1,5 +1,6 @@
 // The initialisation file: lines of a key and a value that tune search, ordering, evaluation,
 // table size, book and logging.
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,53 +9,25 @@
 #include "board/log.h"
 #include "board/material.h"
 #include "board/strutil.h"
+#include "platform/buildvariant.h"
 #include "search/searcher.h"
 
 namespace {
-enum class Kind { Number, Switch, On, Text };
+enum class Kind { TableSize, Number, Switch, Log, Book, BookName };
 
 struct IniKey {
-    const char* key;
+    const char* key; // the word and its one trailing blank
     Kind kind;
     int* number;
     bool* flag;
 };
 
-bool switchvalue(const std::string& rest) { return rest == "true"; }
+constexpr std::size_t IniKeyCount = 49;
 
-// Tables of at most 1024 and at least 16 megabytes; the value is taken as unsigned.
-unsigned clamphashsize(int n) {
-    const unsigned u = static_cast<unsigned>(n);
-    if (u > 1024) return 1024;
-    if (u <= 15) return 16;
-    return u;
-}
-} // namespace
-
-void cSearcher::readini(std::string name) {
-    // Only a regular file is read: a directory or a device could hang the start-up.
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(name, ec)) in.open(name);
-    if (!in.is_open()) {
-        std::cout << "\n ini file not found \n";
-        if (logger.on) logger.stream << "\n ini file not found \n";
-        return;
-    }
-    std::vector<std::string> lines;
-    std::string line;
-    // One read per pass until a read meets the end: a final line feed yields one last empty line.
-    for (;;) {
-        std::getline(in, line);
-        lines.push_back(line);
-        if (in.eof() || in.fail()) break;
-    }
-    processini(lines);
-}
-
-void cSearcher::processini(std::vector<std::string> lines) {
-    const IniKey keys[] = {
-        {"tablehash ", Kind::Number, nullptr, nullptr},
+// The keys in the order they are tested: the first one found in a line decides what the line does.
+std::array<IniKey, IniKeyCount> inikeys(cSearcher& s) {
+    return {{
+        {"tablehash ", Kind::TableSize, nullptr, nullptr},
         {"psrtuctdoubledopen ", Kind::Number, &cEval::doubledopen, nullptr},
         {"psrtuctdoubledend ", Kind::Number, &cEval::doubledend, nullptr},
         {"psrtuctisolatedopen ", Kind::Number, &cEval::isolatedopen, nullptr},
@@ -81,61 +54,97 @@ void cSearcher::processini(std::vector<std::string> lines) {
         {"blotrR ", Kind::Number, &cEval::trR, nullptr},
         {"blotrB ", Kind::Number, &cEval::trB, nullptr},
         {"blotrP ", Kind::Number, &cEval::trP, nullptr},
-        {"searchusehash ", Kind::Switch, nullptr, &usehash},
-        {"searchdonull ", Kind::Switch, nullptr, &donull},
-        {"searchpvs ", Kind::Switch, nullptr, &pvs},
-        {"searchnullredfact ", Kind::Number, &nullredfact, nullptr},
-        {"searchaspwindow ", Kind::Number, &aspwindow, nullptr},
-        {"histab ", Kind::Switch, nullptr, &movelist.usehistab},
-        {"searchaspiration ", Kind::Switch, nullptr, &aspiration},
-        {"ordermvvlva ", Kind::Switch, nullptr, &movelist.usemvvlva},
-        {"orderkiller ", Kind::Switch, nullptr, &movelist.usekiller},
-        {"orderhashmove ", Kind::Switch, nullptr, &movelist.usehashmove},
-        {"ordermatekiller ", Kind::Switch, nullptr, &movelist.usematekiller},
-        {"evoptdevelopment ", Kind::Switch, nullptr, &evaluator.evaldevelopment},
-        {"evoptblocked ", Kind::Switch, nullptr, &evaluator.evalblocked},
-        {"evoptknights ", Kind::Switch, nullptr, &evaluator.evalknights},
-        {"evoptbishops ", Kind::Switch, nullptr, &evaluator.evalbishops},
-        {"evoptrooks ", Kind::Switch, nullptr, &evaluator.evalrooks},
-        {"evoptqueens ", Kind::Switch, nullptr, &evaluator.evalqueens},
-        {"evoptpawns ", Kind::Switch, nullptr, &evaluator.evalpawns},
-        {"evoptpsqt ", Kind::Switch, nullptr, &evaluator.evalpsqt},
-        {"log ", Kind::On, nullptr, nullptr},
-        {"book ", Kind::On, nullptr, nullptr},
-        {"bookname ", Kind::Text, nullptr, nullptr},
-    };
-    for (std::string line : lines) {
+        {"searchusehash ", Kind::Switch, nullptr, &s.usehash},
+        {"searchdonull ", Kind::Switch, nullptr, &s.donull},
+        {"searchpvs ", Kind::Switch, nullptr, &s.pvs},
+        {"searchnullredfact ", Kind::Number, &s.nullredfact, nullptr},
+        {"searchaspwindow ", Kind::Number, &s.aspwindow, nullptr},
+        {"histab ", Kind::Switch, nullptr, &s.movelist.usehistab},
+        {"searchaspiration ", Kind::Switch, nullptr, &s.aspiration},
+        {"ordermvvlva ", Kind::Switch, nullptr, &s.movelist.usemvvlva},
+        {"orderkiller ", Kind::Switch, nullptr, &s.movelist.usekiller},
+        {"orderhashmove ", Kind::Switch, nullptr, &s.movelist.usehashmove},
+        {"ordermatekiller ", Kind::Switch, nullptr, &s.movelist.usematekiller},
+        {"evoptdevelopment ", Kind::Switch, nullptr, &s.evaluator.evaldevelopment},
+        {"evoptblocked ", Kind::Switch, nullptr, &s.evaluator.evalblocked},
+        {"evoptknights ", Kind::Switch, nullptr, &s.evaluator.evalknights},
+        {"evoptbishops ", Kind::Switch, nullptr, &s.evaluator.evalbishops},
+        {"evoptrooks ", Kind::Switch, nullptr, &s.evaluator.evalrooks},
+        {"evoptqueens ", Kind::Switch, nullptr, &s.evaluator.evalqueens},
+        {"evoptpawns ", Kind::Switch, nullptr, &s.evaluator.evalpawns},
+        {"evoptpsqt ", Kind::Switch, nullptr, &s.evaluator.evalpsqt},
+        {"log ", Kind::Log, nullptr, nullptr},
+        {"book ", Kind::Book, nullptr, nullptr},
+        {"bookname ", Kind::BookName, nullptr, nullptr},
+    }};
+}
+
+// Applies one line; a line without any key does nothing.
+void applyline(cSearcher& s, const std::array<IniKey, IniKeyCount>& keys, const std::string& line) {
+    for (const IniKey& k : keys) {
+        if (k.kind == Kind::TableSize && !IniHasTableSize) continue;
+        int end;
+        if (!findsubstrend(k.key, line, end)) continue;
+        const std::string rest = line.substr(static_cast<std::size_t>(end));
+        switch (k.kind) {
+        // Taken as unsigned, so a negative size is a huge one; the table keeps to 16..1024 MB.
+        case Kind::TableSize:
+            s.hashtable.makenewtable(static_cast<unsigned>(strtoint(rest, 0)));
+            break;
+        case Kind::Number:
+            *k.number = strtoint(rest, 0);
+            break;
+        case Kind::Switch:
+            *k.flag = rest == "true";
+            break;
+        case Kind::Log:
+            // Only "on" does anything: the log cannot be turned off once on.
+            if (rest == "on") {
+                logger.on = true;
+                logger.init();
+            }
+            break;
+        case Kind::Book:
+            s.bookread.setbookuse(rest == "on");
+            break;
+        case Kind::BookName:
+            s.bookread.bookname = rest;
+            break;
+        }
+        return;
+    }
+}
+} // namespace
+
+void cSearcher::readini(std::string name) {
+    // Only a regular file is read: a directory or a device could hang the start-up.
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(name, ec)) in.open(name);
+    if (!in.is_open()) {
+        std::cout << "\n ini file not found \n";
+        if (logger.on) logger.stream << "\n ini file not found \n";
+        return;
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    // One read per pass until a read meets the end: a final line feed yields one last empty line.
+    for (;;) {
+        std::getline(in, line);
+        lines.push_back(line);
+        if (in.eof() || in.fail()) break;
+    }
+    in.close();
+    processini(lines);
+}
+
+void cSearcher::processini(std::vector<std::string> lines) {
+    const auto keys = inikeys(*this);
+    for (std::string& line : lines) {
         // A file written on Windows must read the same as one written here.
         stripcr(line);
         if (line.find('#') != std::string::npos) continue;
-        for (const IniKey& k : keys) {
-            int end;
-            if (!findsubstrend(k.key, line, end)) continue;
-            const std::string rest = line.substr(static_cast<std::size_t>(end));
-            const std::string name = k.key;
-            switch (k.kind) {
-            case Kind::Number:
-                if (k.number) {
-                    *k.number = strtoint(rest, 0);
-                } else {
-                    hashtable.makenewtable(clamphashsize(strtoint(rest, 0)));
-                }
-                break;
-            case Kind::Switch: *k.flag = switchvalue(rest); break;
-            case Kind::On:
-                if (name == "log ") {
-                    if (rest == "on") {
-                        logger.on = true;
-                        logger.init();
-                    }
-                } else {
-                    bookread.setbookuse(rest == "on");
-                }
-                break;
-            case Kind::Text: bookread.bookname = rest; break;
-            }
-            break;
-        }
+        applyline(*this, keys, line);
     }
     evaluator.init_mobility();
     cMaterial::init_psqt();
@@ -149,21 +158,24 @@ void cSearcher::setininame(std::string name) {
 }
 
 void cSearcher::showinivals() {
+    // Each value under its key, so that the list reads back as an initialisation file.
     std::ostringstream out;
     out << "\n ini file values : \n";
-    out << "tablehash " << hashtable.elements << " entries\n";
-    out << "doubledopen " << cEval::doubledopen << "\ndoubledend " << cEval::doubledend << "\nisolatedopen "
-        << cEval::isolatedopen << "\nisolatedend " << cEval::isolatedend << "\nopenfileopen " << cEval::openfileopen
-        << "\nopenfileend " << cEval::openfileend << "\npasseropen " << cEval::passeropen << "\npasserend "
-        << cEval::passerend << "\nrookopenfile " << cEval::rookopenfile << "\nrooksemiopenfile "
-        << cEval::rooksemiopenfile << "\nrookseventhrank " << cEval::rookseventhrank << "\nqueenseventhrank "
-        << cEval::queenseventhrank << "\nminordev " << cEval::minordev << "\nmajorsoon " << cEval::majorsoon
-        << "\ntrR " << cEval::trR << "\ntrB " << cEval::trB << "\ntrP " << cEval::trP << "\n";
-    out << "usehash " << usehash << "\ndonull " << donull << "\npvs " << pvs << "\nnullredfact " << nullredfact
-        << "\naspiration " << aspiration << "\naspwindow " << aspwindow << "\n";
-    out << "histab " << movelist.usehistab << "\nmvvlva " << movelist.usemvvlva << "\nkiller "
-        << movelist.usekiller << "\nhashmove " << movelist.usehashmove << "\nmatekiller "
-        << movelist.usematekiller << "\n";
+    for (const IniKey& k : inikeys(*this)) {
+        switch (k.kind) {
+        case Kind::TableSize:
+            out << k.key << hashtable.megabytes << "\n";
+            break;
+        case Kind::Number:
+            out << k.key << *k.number << "\n";
+            break;
+        case Kind::Switch:
+            out << k.key << (*k.flag ? "true" : "false") << "\n";
+            break;
+        default:
+            break;
+        }
+    }
     std::cout << out.str();
     if (logger.on) logger.stream << out.str();
 }
