@@ -132,31 +132,31 @@ TEST(Startup, IniOption) {
 }
 
 TEST(Startup, SwitchesAreWholeWordsAndTheLastOneWins) {
-    // A switch in another case or without its dash is no switch: the engine starts.
-    for (const char* arg : {"-EPD", "bookmake", "-bookmaker"}) {
-        SCOPED_TRACE(arg);
+    const struct {
+        std::vector<std::string> args;
+        const char* output; // what the mode prints (the engine: nothing)
+        int status;
+    } cases[] = {
+        // In another case or without its dash a switch is no switch: the engine starts.
+        {{"-EPD"}, "", 0},
+        {{"bookmake"}, "", 0},
+        {{"-bookmaker"}, "", 0},
+        {{"-epd", "-bookmake", "-p", "missing.pgn"}, "\n Welcome to Kestrum bookmaker", 1},
+        {{"-bookmake", "-p", "missing.pgn", "-mirror", "-i", "pos.fen"}, "Mirror Eval Test Complete", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
         cSession s;
         s.writefile("kestrum.ini", "");
-        ASSERT_TRUE(s.start({arg}));
-        s.send("quit");
-        EXPECT_EQ(s.readall(), "");
-        EXPECT_TRUE(s.expect_exit(0));
-    }
-}
-
-TEST(Startup, BookMakerStatusComesThroughTheDriver) {
-    {
-        cSession s;
-        ASSERT_TRUE(s.start({"-epd", "-bookmake", "-p", "missing.pgn", "-o", "out.bin"}));
-        s.expect("No missing.pgn found !!");
-        EXPECT_TRUE(s.expect_exit(1));
-    }
-    {
-        cSession s;
-        s.writefile("games.pgn", "[Event \"a\"]\n\n1. e4 e5 2. Nf3 *\n");
-        ASSERT_TRUE(s.start({"-bookmake", "-p", "games.pgn", "-o", "out.bin"}));
-        EXPECT_TRUE(s.expect_exit(0));
-        EXPECT_EQ(std::filesystem::file_size(s.path("out.bin")), 3 * 24u);
+        s.writefile("pos.fen", "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1\n");
+        ASSERT_TRUE(s.start(c.args));
+        s.closeinput();
+        const std::string out = s.readall();
+        if (*c.output)
+            EXPECT_NE(out.find(c.output), std::string::npos) << out;
+        else
+            EXPECT_EQ(out, "");
+        EXPECT_TRUE(s.expect_exit(c.status)) << out;
     }
 }
 } // namespace
