@@ -23,6 +23,17 @@ class cHistory {
     tMove lastmovemade() const { return count == 0 ? NoLastMove : entries[count - 1].move; }
     bool findrepetition(const U64& key) const;
     unsigned countrepetition(const U64& key) const;
+    // The same answer as findrepetition, looking only at the positions since the last capture, pawn
+    // move or loss of a castle right: earlier ones differ in material, pawns or rights, so their keys
+    // cannot match. fifty is the board's counter of reversible plies, which null moves leave alone.
+    bool findrepetitionsince(const U64& key, unsigned fifty) const {
+        unsigned reversible = 0;
+        for (unsigned i = count; i-- > 0 && reversible <= fifty;) {
+            if (entries[i].key == key) return true;
+            if (entries[i].move != NullMove) ++reversible;
+        }
+        return false;
+    }
     // Whether n more moves can be recorded.
     bool hasroom(unsigned n = 1) const { return count + n <= MaxHistory; }
     void printonehistory(unsigned i) const;

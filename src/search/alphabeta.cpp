@@ -223,7 +223,7 @@ void cSearcher::pvupdate(unsigned move) {
 
 bool cSearcher::checkdraw() {
     if (board.fifty > 100) return true;
-    return board.ply != 0 && history.findrepetition(board.key);
+    return board.ply != 0 && history.findrepetitionsince(board.key, board.fifty);
 }
 
 bool cSearcher::checkmoveislegal(unsigned move) {
