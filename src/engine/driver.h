@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-// Run modes chosen by the command-line switches; the last switch wins.
-enum : int { RunEngine = 0, RunEpd = 1, RunBookmake = 2, RunBench = 8, RunMirror = 16, RunRegress = 32 };
+#include "tester/runmode.h"
 
 void init_startup_tables();
+// The last mode switch wins.
 int pickrunmode(const std::vector<std::string>& args);
 // Returns the program's exit status.
 int start_driver(int argc, char** argv);

@@ -9,7 +9,7 @@
 
 #include "board/fen.h"
 #include "board/strutil.h"
-#include "engine/driver.h"
+#include "tester/runmode.h"
 #include "search/searchmode.h"
 
 namespace {
