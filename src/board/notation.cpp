@@ -263,7 +263,15 @@ tMove santomove(std::string san, cBoard& board, cMaterial& material) {
         std::size_t i = 0;
         if (i < n - 2 && body[i] >= 'a' && body[i] <= 'h') wantfile = body[i++] - 'a';
         if (i < n - 2 && body[i] >= '1' && body[i] <= '8') wantrank = body[i++] - '1';
-        if (i < n - 2) return NullMove;
+        if (i < n - 2) {
+            // Neither a file nor a rank where one is expected: the square readers say so.
+            if (body[i] >= '0' && body[i] <= '9') {
+                chartorank(body[i]);
+            } else {
+                chartofile(body[i]);
+            }
+            return NullMove;
+        }
         // A pawn that names no other file pushes along its own.
         if (kind == pawns[s] && wantfile < 0) wantfile = static_cast<int>(tf);
     }

@@ -207,6 +207,8 @@ TEST(Notation, SanMessages) {
         {promote, "e8=K", "\n sanmove prom piece not found"},
         {start, "Nf9", "rank error 9 "},
         {start, "xx", "file error x "},
+        {start, "Nzf3", "file error z "},
+        {start, "N9f3", "rank error 9 "},
         {start, "Nd4", ""},
     };
     for (const auto& c : cases) {
