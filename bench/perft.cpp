@@ -1,5 +1,5 @@
 // Times a plain perft (every leaf made and taken back, no hashing, no bulk counting) and prints the
-// leaf count, the time and the leaves per second.
+// leaf nodes, the time and the nodes per second; a wrong count fails the run.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -55,7 +55,7 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         const U64 leaves = perft(*p, r.depth);
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("perft %-15s depth %u: %llu leaves, %.3f s, %.2f M leaves/s%s\n", r.name, r.depth,
+        std::printf("perft %-15s depth %u: %llu nodes, %.3f s, %.2f M nodes/s%s\n", r.name, r.depth,
                     static_cast<unsigned long long>(leaves), secs, leaves / secs / 1e6,
                     leaves == r.expected ? "" : "  WRONG COUNT");
         ok = ok && leaves == r.expected;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "alloccount.h"
 #include "moves_fixture.h"
 
 namespace {
@@ -61,5 +62,16 @@ const PerftCase rulecases[] = {
 TEST(Perft, RuleCounts) {
     for (const auto& c : rulecases)
         expectcounts(c);
+}
+// Generating, making and taking back work in the fixed records: nothing is allocated per node.
+TEST(Perft, AllocatesNothing) {
+    auto p = makeposition("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    ASSERT_TRUE(p);
+    alloccount::start();
+    const U64 leaves = perft(*p, 3);
+    gen_all_captures(p->board, p->material, p->list);
+    const int allocations = alloccount::stop();
+    EXPECT_EQ(leaves, 97862u);
+    EXPECT_EQ(allocations, 0);
 }
 } // namespace
