@@ -13,6 +13,10 @@
 #include "platform/stdinput.h"
 #include "tester/tester.h"
 
+namespace {
+constexpr std::size_t MaxFirstWord = 511;
+} // namespace
+
 void init_startup_tables() {
     init_piece_matrices();
     init_attack_tables();
@@ -22,11 +26,16 @@ void init_startup_tables() {
 int pickrunmode(const std::vector<std::string>& args) {
     int mode = RunEngine;
     for (const auto& a : args) {
-        if (a == "-epd") mode = RunEpd;
-        else if (a == "-bookmake") mode = RunBookmake;
-        else if (a == "-bench") mode = RunBench;
-        else if (a == "-mirror") mode = RunMirror;
-        else if (a == "-regress") mode = RunRegress;
+        if (a == "-epd")
+            mode = RunEpd;
+        else if (a == "-bookmake")
+            mode = RunBookmake;
+        else if (a == "-bench")
+            mode = RunBench;
+        else if (a == "-mirror")
+            mode = RunMirror;
+        else if (a == "-regress")
+            mode = RunRegress;
     }
     return mode;
 }
@@ -35,12 +44,16 @@ int start_driver(int argc, char** argv) {
     init_startup_tables();
     logger.on = false;
     std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     const int mode = pickrunmode(args);
     switch (mode) {
-    case RunEngine: return driveengine(args);
-    case RunBookmake: return drivebookmake(args);
-    default: return drivetester(mode, args);
+    case RunEngine:
+        return driveengine(args);
+    case RunBookmake:
+        return drivebookmake(args);
+    default:
+        return drivetester(mode, args);
     }
 }
 
@@ -53,8 +66,9 @@ int driveengine(const std::vector<std::string>& args) {
         if (args[i] == "-ini") engine->searcher.ininame = args[i + 1];
     engine->searcher.readini(engine->searcher.ininame);
     engine->searcher.noinput = false;
+    // The first word is held to 511 characters: a longer one is cut, and is an unknown command all the same.
     std::string word;
-    while (stdin_readword(word, 511)) {
+    while (stdin_readword(word, MaxFirstWord)) {
         if (word == "uci") {
             engine->process_uci();
             break;

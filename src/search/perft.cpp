@@ -74,15 +74,9 @@ void cSearcher::perftfile() {
     clock.setdepth(depth >= 48 ? 48u : static_cast<unsigned>(depth));
     std::cout << "\n";
     if (logger.on) logger.stream << "depth " << depth;
-    const char* tag = "D4";
-    switch (depth) {
-    case 1: tag = "D1"; break;
-    case 2: tag = "D2"; break;
-    case 3: tag = "D3"; break;
-    case 5: tag = "D5"; break;
-    case 6: tag = "D6"; break;
-    default: break;
-    }
+    // The count the answer is compared with: D1, D2, D3, D5 and D6 by name, every other depth D4.
+    static const char* const tags[] = {"D4", "D1", "D2", "D3", "D4", "D5", "D6"};
+    const char* tag = depth < std::size(tags) ? tags[depth] : "D4";
     std::vector<bool> passed;
     std::vector<std::string> texts;
     int n = 0;
@@ -102,7 +96,8 @@ void cSearcher::perftfile() {
                 target = strtouint64(line, 2);
             }
             const auto semi = line.find(';');
-            std::string fen = semi == std::string::npos || semi == 0 ? std::string() : line.substr(0, semi - 1);
+            std::string fen =
+                semi == std::string::npos || semi == 0 ? std::string() : line.substr(0, semi - 1);
             ++n;
             std::cout << "\n Testing Position " << n << fen;
             texts.push_back(fen);

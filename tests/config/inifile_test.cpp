@@ -222,6 +222,40 @@ TEST_F(IniTest, EmptyOrCommentOnlyFileStillRebuildsTheTables) {
     }
 }
 
+TEST_F(IniTest, ValuesListReadsBackAsAnInitialisationFile) {
+    process({"tablehash 32", "rookopenfile -5", "searchpvs false", "evoptpawns false", "searchaspwindow 70"});
+    std::string shown;
+    {
+        CoutCapture out;
+        s->showinivals();
+        shown = out.text();
+    }
+    ASSERT_EQ(shown.rfind("\n ini file values : \n", 0), 0u) << shown;
+    for (const char* line :
+         {"\ntablehash 32\n", "\nrookopenfile -5\n", "\nsearchpvs false\n", "\nevoptpawns false\n",
+          "\nsearchaspwindow 70\n", "\norderkiller true\n", "\nmobpin 48\n"})
+        EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
+
+    EvalWeights restore;
+    cEval::rookopenfile = 8;
+    auto other = std::make_unique<cSearcher>();
+    std::vector<std::string> lines;
+    stringsplitter(shown, '\n', lines);
+    {
+        CoutCapture quiet;
+        other->processini(lines);
+        other->showinivals();
+        EXPECT_EQ(quiet.text().substr(quiet.text().find("\n ini file values")), shown);
+    }
+}
+
+TEST_F(IniTest, SuppliedNameIsTakenAndSaid) {
+    CoutCapture out;
+    s->setininame("other.ini");
+    EXPECT_EQ(out.text(), "\n reading supplied ini filename : other.ini");
+    EXPECT_EQ(s->ininame, "other.ini");
+}
+
 TEST_F(IniTest, LogOnStartsTheDatedLogWithOneBanner) {
     const fs::path back = fs::current_path();
     fs::current_path(scratch.path);

@@ -89,6 +89,39 @@ TEST_F(Suite, AnswerThatIsNoNumberCountsDepthZeroAgainstD4) {
     EXPECT_EQ(rest(), "four|next|");
 }
 
+TEST_F(Suite, AnswerChoosesTheCountComparedWith) {
+    // Black is mated: every depth counts 0 nodes at once, and each tag holds a count of its own.
+    write("perftsuite.epd", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1 ;D1 11 ;D2 12 ;D3 13 ;D4 14 ;D5 15 ;D6 16\n");
+    const struct {
+        const char* answer;
+        unsigned depth;
+        int target;
+    } cases[] = {{"1", 1, 11},
+                 {"2", 2, 12},
+                 {"3", 3, 13},
+                 {"4", 4, 14},
+                 {"5", 5, 15},
+                 {"6", 6, 16},
+                 {"0", 0, 14},
+                 {"7", 7, 14},
+                 {"9", 9, 14},
+                 {" 47", 47, 14},
+                 {"48", 48, 14},
+                 {"300", 48, 14},
+                 {"99999999999999999999999", 48, 14}};
+    auto s = searcherat(startfen, 1);
+    for (const auto& c : cases) {
+        answer(std::string(c.answer) + "\n");
+        const std::string out = run(*s);
+        EXPECT_NE(out.find("\n perft with depth " + std::to_string(c.depth) + "\n pnodes = 0"),
+                  std::string::npos)
+            << c.answer << out;
+        EXPECT_NE(out.find("\n\n Target nodes = " + std::to_string(c.target) + "\n   FAIL\n"),
+                  std::string::npos)
+            << c.answer << out;
+    }
+}
+
 TEST_F(Suite, MissingSuiteFile) {
     answer("3\n");
     auto s = searcherat(startfen, 1);
