@@ -15,11 +15,11 @@ class cEngine {
     bool analyzemode = false;
 
     // xboard game state kept beside the clock: the depth cap of "sd" (-1 for none), whether the game
-    // has a clock at all, and the last "time" and "otim" values in milliseconds.
+    // has a clock at all, and the last "time" and "otim" values in milliseconds (-1 before any).
     int sdcap = -1;
     bool gameclock = false;
-    std::int64_t owntime = 0;
-    std::int64_t opptime = 0;
+    std::int64_t owntime = -1;
+    std::int64_t opptime = -1;
     // UCI: a "quit" arrived while a search ran; the loop ends after the bestmove line.
     bool quitrequested = false;
 
@@ -49,6 +49,7 @@ class cEngine {
     [[noreturn]] void xboardquit();
     bool handlexboard(const std::string& command);
     void setupxboardclock();
+    void resetxboardclock();
     tMove firstlegalmove();
     bool handleuci(const std::string& line);
 };

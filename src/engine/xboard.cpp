@@ -1,4 +1,5 @@
 // The xboard protocol loop: features, the command table, time controls and positions.
+#include <charconv>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -18,6 +19,18 @@ unsigned clampms(std::int64_t value, std::int64_t factor) {
     if (value <= 0) return 0;
     if (value > MaxClockMs / factor) return static_cast<unsigned>(MaxClockMs);
     return static_cast<unsigned>(value * factor);
+}
+
+// The number of a "ping" as read in 64 bits; text that holds no readable number is echoed as it stands.
+std::string pingreply(const std::string& rest) {
+    const std::size_t start = rest.find_first_not_of(" \t");
+    if (start == std::string::npos) return "";
+    const std::size_t i = rest[start] == '+' ? start + 1 : start;
+    std::int64_t value = 0;
+    const char* first = rest.data() + i;
+    const auto [end, error] = std::from_chars(first, rest.data() + rest.size(), value);
+    if (error != std::errc() || end == first || (i > start && *first == '-')) return rest.substr(start);
+    return std::to_string(value);
 }
 } // namespace
 
@@ -47,7 +60,8 @@ void cEngine::startxboard() {
 
 void cEngine::xboardlevel(std::string line, int skip) {
     std::int64_t values[4] = {0, 0, 0, 0}; // moves, minutes, seconds, increment
-    std::string rest = skip < static_cast<int>(line.size()) ? line.substr(static_cast<std::size_t>(skip)) : "";
+    std::string rest =
+        skip < static_cast<int>(line.size()) ? line.substr(static_cast<std::size_t>(skip)) : "";
     const auto colon = rest.find(':');
     const bool withseconds = colon != std::string::npos;
     if (withseconds) rest[colon] = ' ';
@@ -63,7 +77,8 @@ void cEngine::xboardlevel(std::string line, int skip) {
         if (digits >= word.size() || word.find_first_not_of("0123456789", digits) != std::string::npos) break;
         values[order[i]] = strtoint64(word, 0);
     }
-    const unsigned moves = values[0] < 0 ? 0 : static_cast<unsigned>(std::min<std::int64_t>(values[0], 100000));
+    const unsigned moves =
+        values[0] < 0 ? 0 : static_cast<unsigned>(std::min<std::int64_t>(values[0], 100000));
     const std::int64_t minutes = clampms(values[1], 60000), seconds = clampms(values[2], 1000);
     const unsigned base = static_cast<unsigned>(std::min<std::int64_t>(minutes + seconds, MaxClockMs));
     const unsigned inc = clampms(values[3], 1000);
@@ -82,6 +97,15 @@ void cEngine::xboardlevel(std::string line, int skip) {
     gameclock = true;
 }
 
+// Clears the time control of both sides together with the values kept beside the clock.
+void cEngine::resetxboardclock() {
+    searcher.clock.resettimeparam(cW);
+    searcher.clock.resettimeparam(cB);
+    sdcap = -1;
+    gameclock = false;
+    owntime = opptime = -1;
+}
+
 void cEngine::xboardquit() {
     searcher.hashtable.delete_tables();
     std::cout << std::flush;
@@ -91,8 +115,7 @@ void cEngine::xboardquit() {
 void cEngine::process_xboard() {
     set_unbuffered_stdout();
     startxboard();
-    searcher.clock.resettimeparam(cW);
-    searcher.clock.resettimeparam(cB);
+    resetxboardclock();
     std::string command, line;
     for (;;) {
         command.clear();
@@ -118,11 +141,11 @@ void cEngine::process_xboard() {
 }
 
 bool cEngine::handlexboard(const std::string& command) {
-    static const char* const words[] = {"xboard", "accepted ", "rejected ", "analyze", "exit",  "protover", "new",
-                                        "hard",   "easy",      "quit",      "random",  "force", "go",       "playother",
-                                        "white",  "black",     "level ",    "undo",    "remove", "sd ",     "st ",
-                                        "time ",  "otim ",     "ping ",     "usermove ", "print", "setboard ",
-                                        "clearhash", "perftfile", "eval",   "fenstr"};
+    static const char* const words[] = {
+        "xboard",    "accepted ", "rejected ", "analyze",   "exit",      "protover",  "new",   "hard",
+        "easy",      "quit",      "random",    "force",     "go",        "playother", "white", "black",
+        "level ",    "undo",      "remove",    "sd ",       "st ",       "time ",     "otim ", "ping ",
+        "usermove ", "print",     "setboard ", "clearhash", "perftfile", "eval",      "fenstr"};
     int pos = -1;
     std::string word;
     for (const char* w : words) {
@@ -147,11 +170,7 @@ bool cEngine::handlexboard(const std::string& command) {
     } else if (word == "new") {
         enginecolour = cB;
         setepdposition(startfen, board, searcher.material, searcher.history);
-        clock.resettimeparam(cW);
-        clock.resettimeparam(cB);
-        sdcap = -1;
-        gameclock = false;
-        owntime = opptime = 0;
+        resetxboardclock();
     } else if (word == "hard") {
         useponder = true;
     } else if (word == "easy") {
@@ -205,12 +224,7 @@ bool cEngine::handlexboard(const std::string& command) {
         opptime = t;
         gameclock = true;
     } else if (word == "ping ") {
-        std::string rest = command.substr(at + 5);
-        const auto start = rest.find_first_not_of(" \t");
-        rest = start == std::string::npos ? "" : rest.substr(start);
-        const std::size_t digits = (!rest.empty() && rest[0] == '-') ? 1 : 0;
-        const bool number = rest.size() > digits && rest.find_first_not_of("0123456789", digits) == std::string::npos;
-        std::cout << "pong " << (number ? std::to_string(strtoint64(rest, 0)) : rest) << "\n";
+        std::cout << "pong " << pingreply(command.substr(at + 5)) << "\n";
     } else if (word == "usermove ") {
         const std::string move = command.substr(at + 9);
         if (!parse_move(move)) {
@@ -229,8 +243,7 @@ bool cEngine::handlexboard(const std::string& command) {
         searcher.hashtable.reset_tables();
     } else if (word == "perftfile") {
         searcher.history.clearhistory();
-        clock.resettimeparam(cW);
-        clock.resettimeparam(cB);
+        resetxboardclock();
         searcher.searchmode = SearchPerftFile;
     } else if (word == "eval") {
         const int s = searcher.evaluator.eval(board, searcher.material, searcher.pawntable);

@@ -51,7 +51,8 @@ bool cEngine::checkresult() {
     }
     if (legal > 0) return false;
     if (incheck(board, material, board.side)) {
-        claim(board.side == cB ? "1-0 {white mates (claimed by Kestrum)}" : "0-1 {black mates (claimed by Kestrum)}");
+        claim(board.side == cB ? "1-0 {white mates (claimed by Kestrum)}"
+                               : "0-1 {black mates (claimed by Kestrum)}");
     } else {
         claim("1/2-1/2 {stalemate (claimed by Kestrum)}");
     }
@@ -63,10 +64,8 @@ void cEngine::setupxboardclock() {
     const cHistory& history = searcher.history;
     if (enginecolour == cW || enginecolour == cB) {
         const unsigned own = static_cast<unsigned>(enginecolour), other = own ^ 1;
-        if (gameclock) {
-            if (owntime > 0) clock.setmovetime(static_cast<unsigned>(owntime), own);
-            if (opptime > 0) clock.setmovetime(static_cast<unsigned>(opptime), other);
-        }
+        if (owntime >= 0) clock.setmovetime(owntime, own);
+        if (opptime >= 0) clock.setmovetime(opptime, other);
         // Moves to the next control follow from the moves this side has made in the game.
         if (clock.movespercontrol > 0) {
             const unsigned startside = history.count % 2 == 0 ? searcher.board.side : searcher.board.side ^ 1;
@@ -87,8 +86,8 @@ void cEngine::xboard_think() {
     setupxboardclock();
     const tMove last = s.history.lastmovemade();
     if (logger.on) {
-        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) " << clock.movestogo[cB]
-                      << "(b)"
+        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) "
+                      << clock.movestogo[cB] << "(b)"
                       << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
                       << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
         if (s.history.count > 1) logger.stream << "last move made " << printmove(last) << "\n";
@@ -114,6 +113,8 @@ void cEngine::xboard_think() {
         s.history = history;
         s.board.ply = 0;
         s.searchmode = SearchNormal;
+        // The suite set the clock's depth from its prompt; later searches must not keep it.
+        s.clock.setdepth(MaxPly);
         std::cout << std::flush;
         return;
     }
@@ -132,7 +133,9 @@ void cEngine::xboard_think() {
                       << "\n";
     if (!analyzemode && move != NullMove) {
         std::cout << "\nmove " << printmove(move) << "\n";
-        std::cout << "pondermove " << printmove(pondermove) << "\n";
+        // With no expected reply (a book move, say) the line names no move.
+        std::cout << "pondermove " << (pondermove == NullMove ? std::string() : printmove(pondermove))
+                  << "\n";
         if (clock.movespercontrol != 0) {
             unsigned left = clock.movestogo[side] > 0 ? clock.movestogo[side] - 1 : 0;
             clock.setmovestogo(left, side);
