@@ -1,0 +1,274 @@
+// xboard time controls: what reaches the clock for each form (read from the log's think block), the
+// depth cap of "sd" beside a clock, fixed time per move, increments and tiny clocks, and the clock of
+// an engine that joins a game part way.
+#include <gtest/gtest.h>
+
+#include "protocol/xboard_helpers.h"
+
+namespace {
+using namespace xb;
+
+const std::string LogOn = "tablehash 16\nlog on\n";
+
+// Sends the lines, then lets the engine (black after "new") answer e2e4; a long search is cut short
+// with "?" unless it must run to its end. Returns the think block of that search.
+sThink thinkafter(cXboard& e, const std::vector<std::string>& lines, std::string* reply = nullptr,
+                  bool cutshort = true) {
+    e.send("new");
+    for (const std::string& line : lines)
+        e.send(line);
+    e.send("usermove e2e4");
+    const std::string first = cutshort ? e.expect(R"(^(\d+ -?\d+  |move ))") : e.expect("^move ");
+    std::string move = first.rfind("move ", 0) == 0 ? first.substr(5) : "";
+    if (move.empty()) {
+        e.send("?");
+        move = e.move();
+    }
+    if (reply) *reply = move;
+    e.sync();
+    const std::vector<sThink> t = e.thinks();
+    return t.empty() ? sThink{} : t.back();
+}
+
+TEST(XboardClock, EachTimeControlFormReachesTheClock) {
+    struct Case {
+        std::vector<std::string> lines;
+        unsigned togo, depth;
+        long wtime, btime, movetime, alloc;
+        std::string rule;
+    };
+    const std::string togo = "allocating moves to go time control",
+                      left = "allocating general time left control",
+                      fixed = "allocating time per move control",
+                      depth = "allocating maxtime due to depth limited game";
+    const std::vector<Case> cases = {
+        {{"level 40 5 0", "time 30000", "otim 29000"}, 40, 48, 290000, 300000, 0, 7001, togo},
+        {{"level 40 0:30 0", "time 3000", "otim 3000"}, 40, 48, 30000, 30000, 0, 251, togo},
+        {{"level 40 0:30 2", "time 3000", "otim 3000"}, 40, 48, 30000, 30000, 0, 2251, togo},
+        {{"level 0 2:30 12", "time 15000", "otim 15000"}, 0, 48, 150000, 150000, 0, 17000, left},
+        {{"st 10"}, 0, 48, 0, 0, 10000, 9800, fixed},
+        {{"sd 4"}, 0, 4, 0, 0, 0, 16777215, depth},
+        {{}, 0, 48, 0, 0, 0, 0, left}, // no clock at all: iterations 1 and 2, then the first poll stops
+        // Numbers beyond the clock's range are clamped, negative times count as 0.
+        {{"level 0 99999999999 0", "time 99999999999", "otim -50"}, 0, 48, 0, 2147483647, 0, 71582788, left},
+        {{"st 99999999999"}, 0, 48, 0, 0, 2147483647, 2147483447, fixed},
+        {{"sd 1000"}, 0, 48, 0, 0, 0, 16777215, depth},
+        {{"sd -4"}, 0, 48, 0, 0, 0, 16777215, depth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        cXboard e(LogOn);
+        std::string reply;
+        const sThink t = thinkafter(e, c.lines, &reply);
+        cGame g;
+        ASSERT_TRUE(g.play("e2e4"));
+        EXPECT_TRUE(g.play(reply)) << reply;
+        EXPECT_EQ(t.togow, c.togo);
+        EXPECT_EQ(t.togob, c.togo);
+        EXPECT_EQ(t.depth, c.depth);
+        EXPECT_EQ(t.wtime, c.wtime);
+        EXPECT_EQ(t.btime, c.btime);
+        EXPECT_EQ(t.movetime, c.movetime);
+        EXPECT_EQ(t.alloc, c.alloc);
+        EXPECT_EQ(t.rule, c.rule);
+    }
+}
+
+// Our move: the one we wish when it is legal, else the first legal one.
+std::string pick(cGame& g, const std::string& wish) {
+    const std::vector<std::string> moves = g.legal();
+    for (const std::string& m : moves)
+        if (m == wish) return m;
+    return moves.empty() ? "" : moves[0];
+}
+
+// Every thinking line before the move line: within the depth cap and the time.
+void checkthinking(const std::string& output, unsigned cap, long maxcs) {
+    const std::regex line(ThinkingLine);
+    int lines = 0;
+    std::istringstream in(output.substr(0, output.find("\nmove ")));
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (!std::regex_search(l, m, line)) continue;
+        ++lines;
+        EXPECT_LE(std::stoul(m[1]), cap) << l;
+        EXPECT_LE(std::stol(m[2]), maxcs) << l;
+    }
+    EXPECT_GT(lines, 0);
+}
+
+TEST(XboardClock, DepthCapBesideLevelAndTimeHoldsUntilNewStOrLevel) {
+    cXboard e(LogOn);
+    cGame g;
+    e.send("new");
+    e.send("level 40 0:30 0");
+    e.send("sd 3");
+    // Every move: the clock lines, our move, the engine's reply within its budget and the cap.
+    auto turn = [&](const std::string& ours, long timeleft, unsigned cap) {
+        SCOPED_TRACE(ours);
+        ASSERT_TRUE(g.play(ours));
+        e.send("time " + std::to_string(timeleft));
+        e.send("otim " + std::to_string(timeleft));
+        const std::size_t at = e.mark();
+        const auto sent = std::chrono::steady_clock::now();
+        e.send("usermove " + ours);
+        const std::string reply = e.move();
+        const long took = ms_since(sent);
+        ASSERT_TRUE(g.play(reply)) << reply;
+        e.sync();
+        const sThink t = e.thinks().back();
+        EXPECT_EQ(t.depth, cap);
+        EXPECT_EQ(t.rule, "allocating moves to go time control");
+        EXPECT_EQ(t.btime, timeleft * 10);
+        // An iteration may end a little after the budget, before the next look at the clock.
+        checkthinking(e.since(at), cap, t.alloc / 10 + 100);
+        // The budget plus the time to start and end the search on a loaded machine.
+        EXPECT_LE(took, t.alloc + 2000);
+    };
+    turn("e2e4", 3000, 3);
+    turn(pick(g, "d2d4"), 2900, 3); // "time" keeps the cap
+    e.send("hard");
+    turn(pick(g, "g1f3"), 2800, 3);
+    turn(pick(g, "b1c3"), 2700, 3); // a ponder search ran before this turn
+    EXPECT_NE(e.s.output().find("pondered for "), std::string::npos);
+    e.send("easy");
+    // A deep cap leaves the clock in charge: the move still comes within the budget.
+    e.send("sd 30");
+    turn(pick(g, "f1e2"), 2600, 30);
+    // "level" clears the cap.
+    e.send("level 40 0:30 0");
+    turn(pick(g, "c1e3"), 2500, 48);
+}
+
+TEST(XboardClock, DepthCapClearedByNewAndSt) {
+    for (const char* clearer : {"new", "st 1"}) {
+        SCOPED_TRACE(clearer);
+        cXboard e(LogOn);
+        const sThink t = thinkafter(e, {"sd 2", "level 40 0:30 0", "sd 2", clearer, "time 3000"});
+        EXPECT_EQ(t.depth, 48u);
+    }
+    // Without any clock, "sd" alone gives a depth-limited search with the whole budget.
+    cXboard e(LogOn);
+    const std::size_t at = e.mark();
+    const sThink t = thinkafter(e, {"sd 5"}, nullptr, false);
+    EXPECT_EQ(t.depth, 5u);
+    checkthinking(e.since(at), 5, 1000000);
+    EXPECT_NE(e.since(at).find("\n5 "), std::string::npos); // the last iteration is the cap's
+}
+
+TEST(XboardClock, FixedSecondPerMove) {
+    cXboard e;
+    cGame g;
+    e.send("new");
+    e.send("st 1");
+    for (const char* wish : {"e2e4", "g1f3", "f1c4"}) {
+        const std::string ours = pick(g, wish);
+        SCOPED_TRACE(ours);
+        ASSERT_TRUE(g.play(ours));
+        const std::size_t at = e.mark();
+        const auto sent = std::chrono::steady_clock::now();
+        e.send("usermove " + ours);
+        const std::string reply = e.move();
+        EXPECT_LT(ms_since(sent), 1000);
+        checkthinking(e.since(at), 48, 100);
+        ASSERT_TRUE(g.play(reply)) << reply;
+    }
+}
+
+TEST(XboardClock, IncrementsAndTinyClocksMoveBeforeTheTimeRunsOut) {
+    struct Case {
+        std::string level;
+        long centis; // time left on both clocks
+        long alloc;
+    };
+    const std::vector<Case> cases = {
+        {"level 0 0:02 1", 150, 1050}, // a thirtieth of 1.5 s plus the 1 s increment
+        {"level 40 0:02 1", 150, 538}, // 1.5 s / 40 plus 1 s, less the control's margin
+        {"level 0 0:01 0", 30, 10},    {"level 0 0:01 0", 10, 3},
+        {"level 0 0:01 5", 40, 300}, // an increment bigger than the time left: the margin stays
+        {"level 0 0:01 0", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level + " time " + std::to_string(c.centis));
+        cXboard e(LogOn);
+        cGame g;
+        e.send("new");
+        e.send(c.level);
+        for (const char* wish : {"e2e4", "d2d4", "g1f3"}) {
+            const std::string ours = pick(g, wish);
+            ASSERT_TRUE(g.play(ours));
+            e.send("time " + std::to_string(c.centis));
+            e.send("otim " + std::to_string(c.centis));
+            const auto sent = std::chrono::steady_clock::now();
+            e.send("usermove " + ours);
+            const std::string reply = e.move();
+            const long took = ms_since(sent);
+            ASSERT_TRUE(g.play(reply)) << reply;
+            // With no time at all the engine still answers at once.
+            EXPECT_LT(took, c.centis > 0 ? c.centis * 10 : 500) << ours;
+        }
+        e.sync();
+        const std::vector<sThink> t = e.thinks();
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t.front().alloc, c.alloc);
+    }
+}
+
+TEST(XboardClock, JoiningWithGoUsesTheEnginesOwnClockAndMovesMade) {
+    cXboard e(LogOn);
+    cGame g;
+    e.send("new");
+    e.send("force");
+    e.send("level 40 0:30 0");
+    for (const char* m : {"e2e4", "e7e5", "g1f3", "b8c6", "f1c4", "g8f6", "d2d3", "f8c5", "c2c3", "d7d6"}) {
+        ASSERT_TRUE(g.play(m));
+        e.send(std::string("usermove ") + m);
+    }
+    // In force mode "time" lands on black's clock and "otim" on white's; the engine, joining as
+    // white, must search with its own.
+    e.send("time 3000");
+    e.send("otim 6000");
+    e.send("go");
+    std::string reply = e.move();
+    ASSERT_TRUE(g.play(reply)) << reply;
+    e.sync();
+    sThink t = e.thinks().back();
+    EXPECT_EQ(t.wtime, 30000);
+    EXPECT_EQ(t.btime, 60000);
+    EXPECT_EQ(t.togow, 35u); // white has made 5 of its 40 moves
+    EXPECT_EQ(t.alloc, 30000 / 35 - 499);
+    // The next turn counts the engine's move too.
+    const std::string ours = g.legal()[0];
+    ASSERT_TRUE(g.play(ours));
+    e.send("time 2900");
+    e.send("otim 5900");
+    e.send("usermove " + ours);
+    reply = e.move();
+    ASSERT_TRUE(g.play(reply)) << reply;
+    e.sync();
+    t = e.thinks().back();
+    EXPECT_EQ(t.togow, 34u);
+    EXPECT_EQ(t.wtime, 29000);
+}
+
+TEST(XboardClock, MovesToGoStartsAgainAfterTheControl) {
+    cXboard e(LogOn);
+    cGame g;
+    e.send("new");
+    e.send("level 3 0:30 0");
+    std::vector<unsigned> togo;
+    for (int i = 0; i < 4; ++i) {
+        const std::string ours = g.legal()[0];
+        ASSERT_TRUE(g.play(ours));
+        e.send("time 100");
+        e.send("otim 100");
+        e.send("usermove " + ours);
+        const std::string reply = e.move();
+        ASSERT_TRUE(g.play(reply)) << reply;
+        e.sync();
+        togo.push_back(e.thinks().back().togob);
+    }
+    EXPECT_EQ(togo, (std::vector<unsigned>{3, 2, 1, 3}));
+}
+
+} // namespace
