@@ -3,7 +3,7 @@ BUILD      ?= build
 ASANBUILD  ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan bench bench-signature deps configure clean
+.PHONY: all run test asan bench bench-signature test-gui deps configure clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +27,11 @@ asan: deps
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	cd $(ASANBUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
+test-gui: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrum
+	bash scripts/test-gui.sh $(BUILD)/kestrum $(BUILD)/test-gui
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS)

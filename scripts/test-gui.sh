@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Plays short games of Kestrum against fairymax in xboard's match mode under Xvfb and fails unless
 # every game ends normally: no illegal move, no time loss, no false claim, no engine crash.
+# Three games, Kestrum with white: pondering, a depth limit of 3 beside a clock, and UCI through
+# polyglot. The PGN, xboard's debug file and its output stay in the output directory.
 # Usage: scripts/test-gui.sh path/to/kestrum [output-dir]
 set -uo pipefail
 engine=$(readlink -f "$1")
+repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$(readlink -f "${2:-$(mktemp -d)}")
 mkdir -p "$out"
 export PATH="$PATH:/usr/games"
@@ -17,51 +20,77 @@ command -v polyglot >/dev/null 2>&1 || need+=(polyglot)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null || { echo "cannot install ${need[*]}"; exit 1; }
+  { apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null; } || { echo "cannot install ${need[*]}"; exit 1; }
 fi
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+rm -f "$out/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 3>"$out/display" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-sleep 1
-export DISPLAY=$display
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null' EXIT
+for _ in $(seq 100); do
+  [ -s "$out/display" ] && break
+  kill -0 $xvfb 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(head -1 "$out/display")"
 
 fails=0
+fail() { echo "FAIL $1"; fails=$((fails + 1)); }
+
 # play NAME XBOARD-ARGS...: one game, Kestrum as the first engine with white.
 play() {
   local name=$1; shift
   local dir="$out/$name"
   rm -rf "$dir"; mkdir -p "$dir"
+  # The engine reads kestrum.ini from its working directory; without it its first output would
+  # report the file missing, which xboard takes for an engine that could not be started.
+  cp "$repo/kestrum.ini" "$dir/"
   echo "== $name"
   ( cd "$dir" && exec xboard -noGUI -matchGames 1 -saveGameFile "$dir/game.pgn" -debug \
-      -nameOfDebugFile "$dir/xboard.debug" -fd "$dir" -sd 0 -scp fairymax "$@" >"$dir/xboard.out" 2>&1 ) &
+      -nameOfDebugFile "$dir/xboard.debug" -fd "$dir" -scp fairymax -testClaims true -autoCallFlag true \
+      -soundProgram true "$@" >"$dir/xboard.out" 2>&1 ) &
   local pid=$! waited=0
   # xboard may stay up after the match; the final score line ends the game for us.
   while kill -0 $pid 2>/dev/null && ! grep -q "final score" "$dir/xboard.out" 2>/dev/null; do
     sleep 1; waited=$((waited + 1))
-    [ $waited -ge 400 ] && break
+    [ $waited -ge 180 ] && break
   done
   kill $pid 2>/dev/null; wait $pid 2>/dev/null
   if [ ! -s "$dir/game.pgn" ]; then
-    echo "FAIL $name: no game saved"; fails=$((fails + 1)); return
+    fail "$name: no game saved"; return
   fi
   local result term
   result=$(sed -n 's/^\[Result "\(.*\)"\]/\1/p' "$dir/game.pgn" | head -1)
   term=$(tr '\n' ' ' < "$dir/game.pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\|\*\) *$' | head -1)
   echo "   result $result $term"
   if [ "$result" = "*" ] || [ -z "$result" ]; then
-    echo "FAIL $name: unfinished game"; fails=$((fails + 1)); return
+    fail "$name: unfinished game"; return
   fi
-  # Kestrum plays white: a loss by an abnormal cause is its fault.
+  # Kestrum plays white: a loss or a draw by an abnormal cause is its fault.
   if [ "$result" = "0-1" ] || [ "$result" = "1/2-1/2" ]; then
     if echo "$term" | grep -qiE 'illegal|on time|time forfeit|false|crash|exit|disconnect|forfeit|error'; then
-      echo "FAIL $name: abnormal end"; fails=$((fails + 1)); return
+      fail "$name: abnormal end"; return
     fi
   fi
-  if grep -aqiE 'illegal move.*(kestrum|first)|first.*(exited|crashed)|kestrum.*(exited|crashed)' "$dir/xboard.debug"; then
-    echo "FAIL $name: illegal move or crash seen in the debug file"; fails=$((fails + 1))
+  # Kestrum's side of the debug file: a move it refused, or xboard refusing its move, is a desync.
+  if grep -aqiE 'illegal move|not understood move|error move not found|tellusererror' "$dir/xboard.debug"; then
+    fail "$name: illegal or refused move in the debug file"
   fi
+  if grep -aqiE 'exited unexpectedly|first chess program.*(exit|crash|kill)' "$dir/xboard.debug" "$dir/xboard.out"; then
+    fail "$name: the engine ended during the game"
+  fi
+  case $name in
+    ponder)
+      grep -aq '<first : pondered for ' "$dir/xboard.debug" || fail "$name: Kestrum never pondered" ;;
+    depth3)
+      # Kestrum's thinking lines: depth, score, time, nodes, moves; none may pass the depth limit.
+      if grep -aE '<first : [0-9]+ -?[0-9]+  [0-9]+ [0-9]+ ' "$dir/xboard.debug" |
+          awk '{ if ($4 > 3) bad = 1 } END { exit !bad }'; then
+        fail "$name: Kestrum searched deeper than 3"
+      fi ;;
+  esac
 }
 
 play ponder -fcp "$engine" -tc 0:05 -inc 0 -ponderNextMove true
@@ -69,5 +98,5 @@ play depth3 -fcp "$engine" -tc 0:05 -inc 0.1 -searchDepth 3 -ponderNextMove fals
 play uci -fcp "$engine" -fUCI -tc 0:05 -inc 0 -ponderNextMove true
 
 echo "games in $out"
-[ $fails -eq 0 ] && echo "all games ended normally" || echo "$fails game(s) failed"
+if [ $fails -eq 0 ]; then echo "all games ended normally"; else echo "$fails game(s) failed"; fi
 exit $fails
