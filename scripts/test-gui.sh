@@ -93,9 +93,11 @@ play() {
   esac
 }
 
-play ponder -fcp "$engine" -tc 0:05 -inc 0 -ponderNextMove true
+# Five seconds a game and a tenth of a second a move: without the increment a long game runs both
+# clocks down to milliseconds, where the pipes alone can lose on time.
+play ponder -fcp "$engine" -tc 0:05 -inc 0.1 -ponderNextMove true
 play depth3 -fcp "$engine" -tc 0:05 -inc 0.1 -searchDepth 3 -ponderNextMove false
-play uci -fcp "$engine" -fUCI -tc 0:05 -inc 0 -ponderNextMove true
+play uci -fcp "$engine" -fUCI -tc 0:05 -inc 0.1 -ponderNextMove true
 
 echo "games in $out"
 if [ $fails -eq 0 ]; then echo "all games ended normally"; else echo "$fails game(s) failed"; fi
