@@ -20,8 +20,9 @@ class cEngine {
     bool gameclock = false;
     std::int64_t owntime = -1;
     std::int64_t opptime = -1;
-    // UCI: a "quit" arrived while a search ran; the loop ends after the bestmove line.
-    bool quitrequested = false;
+    // UCI: a line that ended a search, run by the loop after the bestmove line.
+    std::string ucipending;
+    bool ucihaspending = false;
 
     cEngine();
 

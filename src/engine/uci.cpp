@@ -1,5 +1,7 @@
 // The UCI loop: identification, options, readiness and the diagnostic commands.
+#include <cstdint>
 #include <iostream>
+#include <sstream>
 
 #include "board/strutil.h"
 #include "engine/engine.h"
@@ -23,11 +25,21 @@ void cEngine::sayucioptions() {
 
 void cEngine::setucioptions(std::string line) {
     int pos;
-    if (findsubstr("setoption name Hash value ", line, pos)) {
-        const unsigned n = static_cast<unsigned>(strtoint(line, 26));
-        const unsigned mb = n > 1024 ? 1024 : (n <= 15 ? 16 : n);
-        if (!searcher.hashtable.makenewtable(mb))
-            std::cout << "info string hash table of " << mb << " MB could not be had, the old table stays\n";
+    if (findsubstrend("setoption name Hash value ", line, pos)) {
+        // A negative number, taken as unsigned, is a huge size and gets the largest table.
+        const std::int64_t n = strtoint64(line, static_cast<std::size_t>(pos));
+        const unsigned mb = n < 0 || n > 1024 ? 1024 : (n <= 15 ? 16 : static_cast<unsigned>(n));
+        // The table reports a size it cannot have (and keeps a working one); the GUI gets that
+        // report as one "info string" line.
+        std::ostringstream report;
+        std::streambuf* const out = std::cout.rdbuf(report.rdbuf());
+        const bool had = searcher.hashtable.makenewtable(mb);
+        std::cout.rdbuf(out);
+        if (!had) {
+            std::string text = report.str();
+            text.erase(0, text.find_first_not_of("\n "));
+            std::cout << "info string " << text << "\n";
+        }
     } else if (findsubstr("setoption name Ponder value ", line, pos)) {
         if (findsubstr("true", line, pos)) {
             useponder = true;
@@ -55,7 +67,6 @@ bool cEngine::handleuci(const std::string& line) {
         setucioptions(line);
     } else if (findsubstr("go", line, pos)) {
         uci_go(line);
-        if (quitrequested) return false;
     } else if (findsubstr("eval", line, pos)) {
         std::cout << "\n eval score: " << searcher.evaluator.eval(searcher.board, searcher.material, searcher.pawntable)
                   << "\n";
@@ -75,7 +86,13 @@ void cEngine::process_uci() {
     sayucioptions();
     std::cout << "uciok\n";
     std::string line;
-    while (stdin_readline(line, 1 << 20)) {
+    for (;;) {
+        if (ucihaspending) {
+            ucihaspending = false;
+            line = ucipending;
+        } else if (!stdin_readline(line, 1 << 20)) {
+            return;
+        }
         std::cout << std::flush;
         striptrailing(line);
         if (!handleuci(line)) return;

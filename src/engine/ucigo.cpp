@@ -17,6 +17,24 @@ unsigned clampms(std::int64_t value) {
     if (value <= 0) return 0;
     return value > MaxClockMs ? static_cast<unsigned>(MaxClockMs) : static_cast<unsigned>(value);
 }
+
+// An infinite or ponder search that ended by itself answers only once its ending line has come:
+// "stop", or "ponderhit" for a ponder search. "isready" is answered meanwhile. True, with the line,
+// when another line ended the wait (it is run after the bestmove line); false on the ending line
+// and at the end of input.
+bool waitforend(bool ponder, std::string& line) {
+    int pos;
+    while (stdin_readline(line, 1 << 20)) {
+        striptrailing(line);
+        if (findsubstr("isready", line, pos)) {
+            std::cout << "readyok\n" << std::flush;
+            continue;
+        }
+        if (findsubstr("stop", line, pos) || (ponder && findsubstr("ponderhit", line, pos))) return false;
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 void cEngine::uciposition(std::string line) {
@@ -27,7 +45,11 @@ void cEngine::uciposition(std::string line) {
     } else if (findsubstrend("fen ", line, pos)) {
         line = line.substr(static_cast<std::size_t>(pos));
         // A rejected FEN keeps the previous position, and its move list is not played.
-        if (!setepdposition(line, s.board, s.material, s.history)) return;
+        if (!setepdposition(line, s.board, s.material, s.history)) {
+            // The reader's message ends without a line end; the next reply must start a line.
+            std::cout << "\n";
+            return;
+        }
     } else {
         std::cout << "\n error - not starting position defined \n";
         return;
@@ -37,7 +59,7 @@ void cEngine::uciposition(std::string line) {
     stringsplitter(line.substr(static_cast<std::size_t>(pos)), ' ', moves);
     for (const auto& m : moves) {
         if (!parse_move(m)) {
-            std::cout << " ERROR parsing " << m;
+            std::cout << " ERROR parsing " << m << "\n";
             return;
         }
     }
@@ -111,30 +133,15 @@ void cEngine::uci_go(std::string line) {
                       << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
     s.compute();
 
-    // An infinite or ponder search that ended by itself still answers only after its ending line.
     std::string pending;
+    bool haspending = false;
     if (s.commandpending) {
+        // The line that ended the search; an empty one at the end of input is no command.
         s.commandpending = false;
         pending = s.inputline;
-        pending = pending.substr(0, pending.find('\n'));
-        striptrailing(pending);
+        haspending = !pending.empty() || !stdin_eof();
     } else if (s.searchmode == SearchInfinite || s.searchmode == SearchPonder) {
-        const bool ponder = s.searchmode == SearchPonder;
-        std::string next;
-        for (;;) {
-            if (!stdin_readline(next, 1 << 20)) {
-                quitrequested = true;
-                break;
-            }
-            striptrailing(next);
-            if (findsubstr("isready", next, pos)) {
-                std::cout << "readyok\n";
-                continue;
-            }
-            if (findsubstr("stop", next, pos) || (ponder && findsubstr("ponderhit", next, pos))) break;
-            pending = next;
-            break;
-        }
+        haspending = waitforend(s.searchmode == SearchPonder, pending);
     }
     s.searchmode = SearchNormal;
     if (logger.on)
@@ -164,9 +171,11 @@ void cEngine::uci_go(std::string line) {
     std::cout << "\n" << std::flush;
     if (logger.on) logger.stream.flush();
 
-    if (!pending.empty() && !quitrequested) {
-        if (findsubstr("stop", pending, pos) && !findsubstr("quit", pending, pos)) return;
-        if (findsubstr("ponderhit", pending, pos)) return;
-        if (!handleuci(pending)) quitrequested = true;
+    // "stop" and "ponderhit" have done their work; any other line is the loop's next command.
+    striptrailing(pending);
+    if (haspending && (findsubstr("quit", pending, pos) ||
+                       (!findsubstr("stop", pending, pos) && !findsubstr("ponderhit", pending, pos)))) {
+        ucipending = pending;
+        ucihaspending = true;
     }
 }
