@@ -112,8 +112,11 @@ void cEngine::uci_go(std::string line) {
         clock.setdepth(48);
         clockgiven = true;
     }
-    if (findsubstr("winc", line, pos)) clock.setinc(clampms(value("winc")), cW);
-    if (findsubstr("binc", line, pos)) clock.setinc(clampms(value("binc")), cB);
+    // With no time left an increment cannot be spent: it comes only after the move.
+    const bool wout = findsubstr("wtime", line, pos) && clock.movetime[cW] == 0;
+    const bool bout = findsubstr("btime", line, pos) && clock.movetime[cB] == 0;
+    if (findsubstr("winc", line, pos) && !wout) clock.setinc(clampms(value("winc")), cW);
+    if (findsubstr("binc", line, pos) && !bout) clock.setinc(clampms(value("binc")), cB);
     if (findsubstr("ponder", line, pos)) s.searchmode = SearchPonder;
     if (findsubstr("movestogo", line, pos)) {
         const std::int64_t n = value("movestogo");

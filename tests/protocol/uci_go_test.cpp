@@ -1,0 +1,281 @@
+// UCI "go" through pipes: depth and clock limits, infinite and ponder searches and what ends them,
+// the bestmove line, and the lines that arrive while a search runs.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "protocol/uci_session.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+const std::string Info = "^info depth ([0-9]+) score cp -?[0-9]+  time [0-9]+ nodes [0-9]+ pv  ([a-h][1-8][a-h][1-8][qrbn]?)";
+const std::string Move = "[a-h][1-8][a-h][1-8][qrbn]?";
+const char* Stalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
+const char* Mated = "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1";
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The move a bestmove block ends with.
+std::string bestof(const std::string& block) {
+    std::smatch m;
+    const std::string pattern = "\nbestmove (" + Move + "|0000)( ponder " + Move + ")?$";
+    return std::regex_search(block, m, std::regex(pattern)) ? m[1].str() : "none";
+}
+
+// The first move of each info line of a block.
+std::vector<std::string> pvheads(const std::string& block) {
+    std::vector<std::string> heads;
+    for (const auto& line : matching(block, "^info ")) {
+        std::smatch m;
+        heads.push_back(std::regex_search(line, m, std::regex(Info)) ? m[2].str() : "bad line: " + line);
+    }
+    return heads;
+}
+} // namespace
+
+TEST(UciGo, DepthGivesOneInfoLinePerIterationThenTheLastBestMove) {
+    cUci u;
+    u.s.send("position startpos moves e2e4");
+    u.sync();
+    for (unsigned depth = 1; depth <= 4; ++depth) {
+        SCOPED_TRACE(depth);
+        const std::string block = u.go("go depth " + std::to_string(depth));
+        const auto lines = matching(block, "^info ");
+        ASSERT_EQ(lines.size(), depth) << block;
+        for (unsigned d = 1; d <= depth; ++d)
+            EXPECT_EQ(lines[d - 1].rfind("info depth " + std::to_string(d) + " score cp ", 0), 0u) << block;
+        const auto heads = pvheads(block);
+        EXPECT_EQ(bestof(block), heads.back()) << block;
+        EXPECT_EQ(u.sync(), "");
+    }
+}
+
+TEST(UciGo, WithoutAnIterationTheBestMoveIsTheFirstLegalMoveOrNone) {
+    cUci u;
+    struct Case {
+        const char* position;
+        const char* go;
+        const char* best; // empty: any legal-looking move
+        int infos;        // info lines; -1: any number
+    } cases[] = {
+        {"position startpos", "go depth 0", "", 0},
+        {"position startpos", "go depth", "", 0},
+        {"position fen 4k3/8/8/8/8/8/3qr3/4K3 w - - 0 1", "go depth 0", "e1f1", 0}, // the only move
+        {Stalemate, "go depth 0", "0000", 0},
+        {Stalemate, "go depth 3", "0000", 3},
+        {Mated, "go depth 3", "0000", 3},
+        {Mated, "go movetime 100", "0000", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " / " + c.go);
+        u.s.send(c.position);
+        u.sync();
+        const std::string block = u.go(c.go);
+        if (*c.best) {
+            EXPECT_EQ(bestof(block), c.best) << block;
+        } else {
+            EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+        }
+        if (c.infos >= 0) {
+            EXPECT_EQ(matching(block, "^info ").size(), unsigned(c.infos)) << block;
+        }
+        EXPECT_EQ(u.sync(), "");
+    }
+}
+
+TEST(UciGo, ClockLimitsEndTheSearchWithinTheTimeLeft) {
+    struct Case {
+        const char* name;
+        const char* position;
+        const char* go;
+        long atleast; // ms: the budget was used
+        long within;  // ms: the bestmove came before this
+    } cases[] = {
+        {"movetime", "position startpos", "go movetime 1000", 600, 1000},
+        {"movetime under the margin", "position startpos", "go movetime 50", 0, 1000},
+        {"white's clock", "position startpos", "go wtime 3000 btime 600000", 0, 3000},
+        {"black's clock", "position startpos moves e2e4", "go wtime 600000 btime 3000", 0, 3000},
+        {"increments", "position startpos", "go wtime 3000 btime 600000 winc 1000 binc 0", 800, 3000},
+        {"black's increment", "position startpos moves e2e4", "go btime 3000 wtime 3000 winc 0 binc 1000", 800,
+         3000},
+        {"moves to go", "position startpos", "go wtime 3000 btime 3000 movestogo 2", 700, 3000},
+        {"black's moves to go", "position startpos moves e2e4", "go wtime 3000 btime 3000 movestogo 2", 700, 3000},
+        // Clocks too short to measure against: the answer comes at once.
+        {"tiny clock", "position startpos", "go wtime 1 btime 1", 0, 1000},
+        {"zero clock", "position startpos", "go wtime 0 btime 0 winc 0 binc 0", 0, 1000},
+        {"negative clock", "position startpos", "go wtime -5000 btime -5000", 0, 1000},
+        {"increment with no time left", "position startpos", "go wtime -100 btime -100 winc 2000 binc 2000", 0,
+         1000},
+        // An increment beyond 32 bits is read whole, and the budget is held to the time left.
+        {"huge increment", "position startpos", "go wtime 3000 btime 3000 winc 4294967296 binc 4294967296", 2000,
+         3000},
+        {"no limits at all", "position startpos", "go", 0, 1000},
+        {"unknown limits only", "position startpos", "go nodes 100000 mate 3", 0, 1000},
+    };
+    cUci u;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        u.s.send(c.position);
+        u.sync();
+        const auto start = Clock::now();
+        const std::string block = u.go(c.go);
+        const long took = msince(start);
+        EXPECT_GE(took, c.atleast) << block;
+        EXPECT_LT(took, c.within) << block;
+        // Iterations 1 and 2 always finish, so there is a move to play.
+        EXPECT_GE(matching(block, "^info ").size(), 2u) << block;
+        EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    }
+}
+
+TEST(UciGo, ADepthIsACapBesideTheClockInEitherOrder) {
+    cUci u;
+    for (const char* go : {"go depth 2 wtime 600000 btime 600000", "go wtime 600000 btime 600000 depth 2",
+                           "go depth 2 movetime 600000", "go depth 2 winc 600000 binc 600000"}) {
+        SCOPED_TRACE(go);
+        const std::string block = u.go(go);
+        EXPECT_EQ(matching(block, "^info ").size(), 2u) << block;
+    }
+    for (const char* go : {"go depth 40 wtime 3000 btime 3000", "go wtime 3000 btime 3000 depth 40",
+                           "go movetime 500 depth 40"}) {
+        SCOPED_TRACE(go);
+        const auto start = Clock::now();
+        const std::string block = u.go(go);
+        EXPECT_LT(msince(start), 3000) << block;
+    }
+}
+
+TEST(UciGo, InfiniteSearchesUntilStopAndAnswersIsreadyMeanwhile) {
+    cUci u;
+    u.s.send("position startpos moves d2d4");
+    u.s.send("go infinite");
+    pause(1500);
+    const std::string meanwhile = u.sync();
+    EXPECT_GE(matching(meanwhile, "^info ").size(), 3u) << meanwhile;
+    EXPECT_EQ(matching(meanwhile, "bestmove").size(), 0u) << meanwhile;
+    pause(500);
+    EXPECT_EQ(matching(u.sync(), "bestmove").size(), 0u);
+    u.s.send("stop");
+    const std::string block = u.bestmove();
+    EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    // "stop" ended the search and is not run again as a command.
+    EXPECT_EQ(u.sync(), "");
+}
+
+TEST(UciGo, ASearchThatEndsByItselfAnswersOnlyAfterItsEndingLine) {
+    struct Case {
+        const char* position;
+        const char* go;
+        const char* ending;
+    } cases[] = {
+        {Stalemate, "go infinite", "stop"},
+        {Mated, "go infinite", "stop"},
+        {Stalemate, "go ponder wtime 1000 btime 1000", "ponderhit"},
+        {Mated, "go ponder wtime 1000 btime 1000", "stop"},
+    };
+    cUci u;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " / " + c.go);
+        u.s.send(c.position);
+        u.s.send(c.go);
+        u.s.expect("^info depth 48 ");
+        pause(300);
+        EXPECT_EQ(matching(u.sync(), "bestmove").size(), 0u);
+        EXPECT_EQ(u.sync(), "");
+        u.s.send(c.ending);
+        EXPECT_EQ(bestof(u.bestmove()), "0000");
+        EXPECT_EQ(u.sync(), "");
+    }
+}
+
+TEST(UciGo, PonderhitTurnsThePonderSearchIntoATimedOne) {
+    cUci u;
+    u.s.send("setoption name Ponder value true");
+    // White ponders; its clock gives a budget of 1000 ms, Black's would give 20000 ms.
+    u.s.send("position startpos moves e2e4 e7e5");
+    u.s.send("go ponder wtime 30000 btime 600000");
+    pause(1500);
+    EXPECT_EQ(matching(u.sync(), "bestmove").size(), 0u);
+    u.s.send("ponderhit");
+    const auto hit = Clock::now();
+    const std::string block = u.bestmove();
+    const long took = msince(hit);
+    EXPECT_GE(took, 700) << block;
+    EXPECT_LT(took, 5000) << block;
+    EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    EXPECT_EQ(u.sync(), "");
+
+    u.s.send("position startpos moves e2e4 e7e5 g1f3");
+    u.s.send("go ponder wtime 30000 btime 30000");
+    pause(1000);
+    u.s.send("stop");
+    const auto stop = Clock::now();
+    const std::string stopped = u.bestmove();
+    EXPECT_LT(msince(stop), 1000) << stopped;
+    EXPECT_TRUE(std::regex_match(bestof(stopped), std::regex(Move))) << stopped;
+    EXPECT_EQ(u.sync(), "");
+}
+
+TEST(UciGo, ThePonderOptionAddsTheExpectedReply) {
+    cUci u;
+    u.s.send("setoption name Ponder value true");
+    std::string block = u.go("go depth 4");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(block, m, std::regex("\nbestmove (" + Move + ") ponder (" + Move + ")$")))
+        << block;
+    const auto lines = matching(block, "^info depth 4 ");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("pv  " + m[1].str() + " " + m[2].str()), std::string::npos) << block;
+
+    u.s.send("setoption name Ponder value false");
+    block = u.go("go depth 4");
+    EXPECT_TRUE(std::regex_search(block, std::regex("\nbestmove " + Move + "$"))) << block;
+    // Neither word: the option stays as it is.
+    u.s.send("setoption name Ponder value maybe");
+    block = u.go("go depth 2");
+    EXPECT_TRUE(std::regex_search(block, std::regex("\nbestmove " + Move + "$"))) << block;
+}
+
+TEST(UciGo, QuitOrTheEndOfInputDuringASearchEndsAfterTheBestmoveLine) {
+    for (const char* position : {"position startpos", Stalemate}) {
+        for (bool quit : {true, false}) {
+            SCOPED_TRACE(std::string(position) + (quit ? " / quit" : " / end of input"));
+            cUci u;
+            u.s.send(position);
+            u.s.send("go infinite");
+            u.s.expect("^info depth 3 ");
+            if (quit)
+                u.s.send("quit");
+            else
+                u.s.closeinput();
+            const std::string rest = u.s.readall(UciReplyMs);
+            EXPECT_TRUE(std::regex_search(rest, std::regex("\nbestmove (" + Move + "|0000)\n$"))) << rest;
+            EXPECT_EQ(rest.find("unknown"), std::string::npos) << rest;
+            EXPECT_TRUE(u.s.expect_exit(0));
+        }
+    }
+}
+
+TEST(UciGo, ALineThatEndsASearchRunsAfterItsBestmoveLine) {
+    cUci u;
+    u.s.send("go infinite");
+    u.s.expect("^info depth 3 ");
+    u.s.send("position startpos moves e2e4");
+    std::string block = u.bestmove();
+    EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    EXPECT_NE(u.sync().find(" key "), std::string::npos); // the board print of the played list
+    const std::string key = u.key();
+    u.s.send("position startpos moves e2e4");
+    u.sync();
+    EXPECT_EQ(u.key(), key);
+
+    // A "go" sent during a search is the next search.
+    u.s.send("go infinite");
+    u.s.expect("^info depth 3 ");
+    u.s.send("go depth 1");
+    block = u.bestmove();
+    block = u.bestmove();
+    EXPECT_EQ(matching(block, "^info ").size(), 1u) << block;
+    EXPECT_EQ(u.sync(), "");
+}
