@@ -98,3 +98,14 @@ TEST(UciLoop, EndsWithStatusZeroOnQuitOrAtTheEndOfInput) {
         EXPECT_TRUE(u.s.expect_exit(0));
     }
 }
+
+TEST(UciLoop, HashLinesAreSilentAndTheEngineSearchesOnAfterThem) {
+    // The sizes each line gives are checked in the engine tests; here the program itself takes them.
+    cUci u;
+    for (const std::string value : {"8", "64", "4096", "-1", ""}) {
+        u.s.send("setoption name Hash value " + value);
+        EXPECT_EQ(u.sync(), "") << value;
+    }
+    const std::string block = u.go("go depth 4");
+    EXPECT_EQ(matching(block, "^info ").size(), 4u) << block;
+}
