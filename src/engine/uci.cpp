@@ -68,8 +68,8 @@ bool cEngine::handleuci(const std::string& line) {
     } else if (findsubstr("go", line, pos)) {
         uci_go(line);
     } else if (findsubstr("eval", line, pos)) {
-        std::cout << "\n eval score: " << searcher.evaluator.eval(searcher.board, searcher.material, searcher.pawntable)
-                  << "\n";
+        std::cout << "\n eval score: "
+                  << searcher.evaluator.eval(searcher.board, searcher.material, searcher.pawntable) << "\n";
     } else if (findsubstr("print", line, pos)) {
         searcher.board.printboard();
         std::cout << "\n";

@@ -130,8 +130,8 @@ void cEngine::uci_go(std::string line) {
         clock.fixeddepth = !clockgiven;
     }
     if (logger.on)
-        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) " << clock.movestogo[cB]
-                      << "(b)"
+        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) "
+                      << clock.movestogo[cB] << "(b)"
                       << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
                       << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
     s.compute();
@@ -148,8 +148,8 @@ void cEngine::uci_go(std::string line) {
     }
     s.searchmode = SearchNormal;
     if (logger.on)
-        logger.stream << "out of compute, bestmove " << printmove(s.bestmove) << " ponder " << printmove(s.pondermove)
-                      << "\n";
+        logger.stream << "out of compute, bestmove " << printmove(s.bestmove) << " ponder "
+                      << printmove(s.pondermove) << "\n";
 
     tMove best = s.bestmove;
     tMove reply = s.pondermove;

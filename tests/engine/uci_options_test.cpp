@@ -34,13 +34,10 @@ TEST(UciOptions, HashSizesAreKeptToTheRangeAndEveryHashLineEmptiesTheTable) {
         const char* line;
         unsigned megabytes;
     } cases[] = {
-        {"setoption name Hash value 64", 64},
-        {"setoption name Hash value 8", 16},
+        {"setoption name Hash value 64", 64},     {"setoption name Hash value 8", 16},
         {"setoption name Hash value 64", 64}, // the same size again: a new, empty table
-        {"setoption name Hash value 4096", 1024},
-        {"setoption name Hash value -1", 1024},
-        {"setoption name Hash value ", 16},
-        {"setoption name Hash value lots", 16},
+        {"setoption name Hash value 4096", 1024}, {"setoption name Hash value -1", 1024},
+        {"setoption name Hash value ", 16},       {"setoption name Hash value lots", 16},
         {"setoption name Hash value 17", 17},
     };
     auto engine = std::make_unique<cEngine>();
@@ -68,9 +65,10 @@ TEST(UciOptions, AHashSizeThatCannotBeHadKeepsAWorkingTableAndSaysSoInOneInfoLin
         const char* said;
         unsigned megabytes;
     } cases[] = {
-        {20, "setoption name Hash value 64", "info string hash table of 64 MB could not be had, keeping 16 MB\n", 16},
-        {40, "setoption name Hash value 128", "info string hash table of 128 MB could not be had, keeping 32 MB\n",
-         32},
+        {20, "setoption name Hash value 64",
+         "info string hash table of 64 MB could not be had, keeping 16 MB\n", 16},
+        {40, "setoption name Hash value 128",
+         "info string hash table of 128 MB could not be had, keeping 32 MB\n", 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -9,7 +9,8 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-const std::string Info = "^info depth ([0-9]+) score cp -?[0-9]+  time [0-9]+ nodes [0-9]+ pv  ([a-h][1-8][a-h][1-8][qrbn]?)";
+const std::string Info =
+    "^info depth ([0-9]+) score cp -?[0-9]+  time [0-9]+ nodes [0-9]+ pv  ([a-h][1-8][a-h][1-8][qrbn]?)";
 const std::string Move = "[a-h][1-8][a-h][1-8][qrbn]?";
 const char* Stalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 const char* Mated = "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1";
@@ -22,6 +23,9 @@ std::string bestof(const std::string& block) {
     const std::string pattern = "\nbestmove (" + Move + "|0000)( ponder " + Move + ")?$";
     return std::regex_search(block, m, std::regex(pattern)) ? m[1].str() : "none";
 }
+
+// Whether a bestmove block answers with a move (not "0000").
+bool playsamove(const std::string& block) { return std::regex_match(bestof(block), std::regex(Move)); }
 
 // The first move of each info line of a block.
 std::vector<std::string> pvheads(const std::string& block) {
@@ -75,7 +79,7 @@ TEST(UciGo, WithoutAnIterationTheBestMoveIsTheFirstLegalMoveOrNone) {
         if (*c.best) {
             EXPECT_EQ(bestof(block), c.best) << block;
         } else {
-            EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+            EXPECT_TRUE(playsamove(block)) << block;
         }
         if (c.infos >= 0) {
             EXPECT_EQ(matching(block, "^info ").size(), unsigned(c.infos)) << block;
@@ -97,19 +101,20 @@ TEST(UciGo, ClockLimitsEndTheSearchWithinTheTimeLeft) {
         {"white's clock", "position startpos", "go wtime 3000 btime 600000", 0, 3000},
         {"black's clock", "position startpos moves e2e4", "go wtime 600000 btime 3000", 0, 3000},
         {"increments", "position startpos", "go wtime 3000 btime 600000 winc 1000 binc 0", 800, 3000},
-        {"black's increment", "position startpos moves e2e4", "go btime 3000 wtime 3000 winc 0 binc 1000", 800,
-         3000},
+        {"black's increment", "position startpos moves e2e4", "go btime 3000 wtime 3000 winc 0 binc 1000",
+         800, 3000},
         {"moves to go", "position startpos", "go wtime 3000 btime 3000 movestogo 2", 700, 3000},
-        {"black's moves to go", "position startpos moves e2e4", "go wtime 3000 btime 3000 movestogo 2", 700, 3000},
+        {"black's moves to go", "position startpos moves e2e4", "go wtime 3000 btime 3000 movestogo 2", 700,
+         3000},
         // Clocks too short to measure against: the answer comes at once.
         {"tiny clock", "position startpos", "go wtime 1 btime 1", 0, 1000},
         {"zero clock", "position startpos", "go wtime 0 btime 0 winc 0 binc 0", 0, 1000},
         {"negative clock", "position startpos", "go wtime -5000 btime -5000", 0, 1000},
-        {"increment with no time left", "position startpos", "go wtime -100 btime -100 winc 2000 binc 2000", 0,
-         1000},
+        {"increment with no time left", "position startpos", "go wtime -100 btime -100 winc 2000 binc 2000",
+         0, 1000},
         // An increment beyond 32 bits is read whole, and the budget is held to the time left.
-        {"huge increment", "position startpos", "go wtime 3000 btime 3000 winc 4294967296 binc 4294967296", 2000,
-         3000},
+        {"huge increment", "position startpos", "go wtime 3000 btime 3000 winc 4294967296 binc 4294967296",
+         2000, 3000},
         {"no limits at all", "position startpos", "go", 0, 1000},
         {"unknown limits only", "position startpos", "go nodes 100000 mate 3", 0, 1000},
     };
@@ -125,7 +130,7 @@ TEST(UciGo, ClockLimitsEndTheSearchWithinTheTimeLeft) {
         EXPECT_LT(took, c.within) << block;
         // Iterations 1 and 2 always finish, so there is a move to play.
         EXPECT_GE(matching(block, "^info ").size(), 2u) << block;
-        EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+        EXPECT_TRUE(playsamove(block)) << block;
     }
 }
 
@@ -158,7 +163,7 @@ TEST(UciGo, InfiniteSearchesUntilStopAndAnswersIsreadyMeanwhile) {
     EXPECT_EQ(matching(u.sync(), "bestmove").size(), 0u);
     u.s.send("stop");
     const std::string block = u.bestmove();
-    EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    EXPECT_TRUE(playsamove(block)) << block;
     // "stop" ended the search and is not run again as a command.
     EXPECT_EQ(u.sync(), "");
 }
@@ -203,7 +208,7 @@ TEST(UciGo, PonderhitTurnsThePonderSearchIntoATimedOne) {
     const long took = msince(hit);
     EXPECT_GE(took, 700) << block;
     EXPECT_LT(took, 5000) << block;
-    EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    EXPECT_TRUE(playsamove(block)) << block;
     EXPECT_EQ(u.sync(), "");
 
     u.s.send("position startpos moves e2e4 e7e5 g1f3");
@@ -213,7 +218,7 @@ TEST(UciGo, PonderhitTurnsThePonderSearchIntoATimedOne) {
     const auto stop = Clock::now();
     const std::string stopped = u.bestmove();
     EXPECT_LT(msince(stop), 1000) << stopped;
-    EXPECT_TRUE(std::regex_match(bestof(stopped), std::regex(Move))) << stopped;
+    EXPECT_TRUE(playsamove(stopped)) << stopped;
     EXPECT_EQ(u.sync(), "");
 }
 
@@ -263,7 +268,7 @@ TEST(UciGo, ALineThatEndsASearchRunsAfterItsBestmoveLine) {
     u.s.expect("^info depth 3 ");
     u.s.send("position startpos moves e2e4");
     std::string block = u.bestmove();
-    EXPECT_TRUE(std::regex_match(bestof(block), std::regex(Move))) << block;
+    EXPECT_TRUE(playsamove(block)) << block;
     EXPECT_NE(u.sync().find(" key "), std::string::npos); // the board print of the played list
     const std::string key = u.key();
     u.s.send("position startpos moves e2e4");

@@ -31,7 +31,8 @@ TEST(UciLoop, GreetsByteForByteAndAgainOnASecondUci) {
     s.send("position startpos");
     s.send("go depth 3");
     EXPECT_NE(s.expect("^bestmove "), "");
-    EXPECT_EQ(matching(out.substr(at), "^bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]$").size(), 1u)
+    EXPECT_EQ(matching(out.substr(at), "^bestmove [a-h][1-8][a-h][1-8] ponder [a-h][1-8][a-h][1-8]$").size(),
+              1u)
         << s.transcript();
 }
 

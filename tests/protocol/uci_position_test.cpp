@@ -13,8 +13,8 @@ struct PositionCase {
 
 const PositionCase Played[] = {
     {"position startpos", "position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", false},
-    {"position startpos moves g1f3 g8f6", "position fen rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 2 2",
-     true},
+    {"position startpos moves g1f3 g8f6",
+     "position fen rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 2 2", true},
     // A trailing blank is dropped with the line end, so the list ends at its last move.
     {"position startpos moves g1f3 g8f6 ", "position startpos moves g1f3 g8f6", true},
     {"position fen rnbqkb1r/pppppppp/5n2/8/8/5N2/PPPPPPPP/RNBQKB1R w KQkq - 2 2",
@@ -22,8 +22,10 @@ const PositionCase Played[] = {
     {"position fen 8/8/8/8/8/8/8/K6k w - - moves a1a2", "position fen 8/8/8/8/8/8/K7/7k b - - 1 1", true},
     {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8",
      "position fen 2kr3r/8/8/8/8/8/8/R4RK1 w - - 2 2", true},
-    {"position fen 8/P6k/8/8/8/8/8/K7 w - - 0 1 moves a7a8n", "position fen N7/7k/8/8/8/8/8/K7 b - - 0 1", true},
-    {"position fen 8/P6k/8/8/8/8/8/K7 w - - 0 1 moves a7a8", "position fen Q7/7k/8/8/8/8/8/K7 b - - 0 1", true},
+    {"position fen 8/P6k/8/8/8/8/8/K7 w - - 0 1 moves a7a8n", "position fen N7/7k/8/8/8/8/8/K7 b - - 0 1",
+     true},
+    {"position fen 8/P6k/8/8/8/8/8/K7 w - - 0 1 moves a7a8", "position fen Q7/7k/8/8/8/8/8/K7 b - - 0 1",
+     true},
 };
 
 struct RefusedCase {
@@ -41,8 +43,8 @@ const RefusedCase Refused[] = {
     {"position startpos moves e2e4 e7e5x", " UNDETECTED PROM  ERROR parsing e7e5x\n",
      "position startpos moves e2e4"},
     {"position startpos moves e2e4 E7E5 g1f3", " ERROR parsing E7E5\n", "position startpos moves e2e4"},
-    {"position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1 moves e1f2", "\n error move not found e1f2 ERROR parsing e1f2\n",
-     "position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1"},
+    {"position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1 moves e1f2",
+     "\n error move not found e1f2 ERROR parsing e1f2\n", "position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1"},
 };
 } // namespace
 
@@ -111,7 +113,8 @@ TEST(UciPosition, AMoveListLongerThanTheGameHistoryIsCutWithARefusedMove) {
     cUci u;
     const char* cycle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
     std::string line = "position startpos moves";
-    for (int i = 0; i < 1100; ++i) line += std::string(" ") + cycle[i % 4];
+    for (int i = 0; i < 1100; ++i)
+        line += std::string(" ") + cycle[i % 4];
     u.s.send(line);
     // 1022 moves fit beside the records a search line needs; the 1023rd is refused.
     EXPECT_EQ(u.sync(), "\n error move not found f3g1 ERROR parsing f3g1\n");
