@@ -174,6 +174,7 @@ TEST(XboardSession, UndoAndRemove) {
     // "remove" takes back the engine's reply and our move; the engine keeps black and waits.
     e.send("usermove e2e4");
     e.move();
+    e.sync(); // its "pondermove" line is in too, before the mark
     e.send("remove");
     std::size_t at = e.mark();
     EXPECT_EQ(e.fen(), startfen);
