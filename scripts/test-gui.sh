@@ -36,7 +36,7 @@ done
 [ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -1 "$out/display")"
 
-fails=0
+fails=0 games=0 failedgames=0
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 
 # play NAME XBOARD-ARGS...: one game, Kestrum as the first engine with white.
@@ -48,7 +48,8 @@ play() {
   # report the file missing, which xboard takes for an engine that could not be started.
   cp "$repo/kestrum.ini" "$dir/"
   echo "== $name"
-  ( cd "$dir" && exec xboard -noGUI -matchGames 1 -saveGameFile "$dir/game.pgn" -debug \
+  # xboard runs in a session of its own, so that it and the engines it started can be ended together.
+  ( cd "$dir" && exec setsid xboard -noGUI -matchGames 1 -saveGameFile "$dir/game.pgn" -debug \
       -nameOfDebugFile "$dir/xboard.debug" -fd "$dir" -scp fairymax -testClaims true -autoCallFlag true \
       -soundProgram true "$@" >"$dir/xboard.out" 2>&1 ) &
   local pid=$! waited=0
@@ -57,7 +58,11 @@ play() {
     sleep 1; waited=$((waited + 1))
     [ $waited -ge 180 ] && break
   done
-  kill $pid 2>/dev/null; wait $pid 2>/dev/null
+  # xboard can hang on its way out (with SIGTERM blocked) after an engine died: end it for sure.
+  kill -TERM -- -$pid 2>/dev/null
+  for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+  kill -KILL -- -$pid 2>/dev/null
+  wait $pid 2>/dev/null
   if [ ! -s "$dir/game.pgn" ]; then
     fail "$name: no game saved"; return
   fi
@@ -93,12 +98,20 @@ play() {
   esac
 }
 
+# game NAME XBOARD-ARGS...: plays it and counts it as passed or failed.
+game() {
+  local before=$fails
+  games=$((games + 1))
+  play "$@"
+  [ $fails -eq $before ] || failedgames=$((failedgames + 1))
+}
+
 # Five seconds a game and a tenth of a second a move: without the increment a long game runs both
 # clocks down to milliseconds, where the pipes alone can lose on time.
-play ponder -fcp "$engine" -tc 0:05 -inc 0.1 -ponderNextMove true
-play depth3 -fcp "$engine" -tc 0:05 -inc 0.1 -searchDepth 3 -ponderNextMove false
-play uci -fcp "$engine" -fUCI -tc 0:05 -inc 0.1 -ponderNextMove true
+game ponder -fcp "$engine" -tc 0:05 -inc 0.1 -ponderNextMove true
+game depth3 -fcp "$engine" -tc 0:05 -inc 0.1 -searchDepth 3 -ponderNextMove false
+game uci -fcp "$engine" -fUCI -tc 0:05 -inc 0.1 -ponderNextMove true
 
 echo "games in $out"
-if [ $fails -eq 0 ]; then echo "all games ended normally"; else echo "$fails game(s) failed"; fi
-exit $fails
+echo "test-gui: $((games - failedgames)) passed, $failedgames failed"
+[ $fails -eq 0 ]

@@ -15,8 +15,14 @@ const std::string Material = "1/2-1/2 {insufficient material(claimed by Kestrum)
 const std::string Fifty = "1/2-1/2 {fifty move rule (claimed by Kestrum)}";
 const std::string Repetition = "1/2-1/2 {3-fold repetition (claimed by Kestrum)}";
 
+// A pattern that matches the claim line and nothing else.
 std::string exactly(const std::string& text) {
-    return "^" + std::regex_replace(text, std::regex(R"([{}()])"), R"(\$&)") + "$";
+    std::string pattern = "^";
+    for (char c : text) {
+        if (c == '{' || c == '}' || c == '(' || c == ')') pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
 }
 
 TEST(XboardClaims, NoLegalMoveIsClaimedAndNothingIsSearched) {
