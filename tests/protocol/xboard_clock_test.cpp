@@ -156,6 +156,18 @@ TEST(XboardClock, DepthCapClearedByNewAndSt) {
     EXPECT_NE(e.since(at).find("\n5 "), std::string::npos); // the last iteration is the cap's
 }
 
+TEST(XboardClock, DepthZeroPlaysTheFirstLegalMove) {
+    cXboard e;
+    cGame g;
+    ASSERT_TRUE(g.play("e2e4"));
+    e.send("new");
+    e.send("sd 0");
+    e.send("usermove e2e4");
+    // No search, so no best move: the first legal move, and no expected reply to name.
+    EXPECT_EQ(e.move(), g.legal()[0]);
+    EXPECT_EQ(e.expect("^pondermove"), "pondermove ");
+}
+
 TEST(XboardClock, FixedSecondPerMove) {
     cXboard e;
     cGame g;

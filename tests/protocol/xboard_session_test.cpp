@@ -71,9 +71,11 @@ TEST(XboardSession, TableWordsAnywhereInTheLineAndRejectedFeatures) {
     e.s.sendraw("\n\r\n   \npost\ncomputer\nnopost\nhint\n");
     e.sync();
     EXPECT_TRUE(std::regex_match(e.since(at), std::regex("pong \\d+\n"))) << e.since(at);
-    // The engine still has its side to take and plays it.
-    e.send("go");
+    // A move line with a trailing blank and carriage return is read without them.
+    e.send("new");
+    e.s.sendraw("usermove e2e4 \r\n");
     cGame g;
+    ASSERT_TRUE(g.play("e2e4"));
     EXPECT_TRUE(g.play(e.move()));
 }
 
