@@ -27,22 +27,25 @@ unsigned piececode(char c) {
     }
 }
 
-// Piece counts a legal game can reach and the piece lists can hold.
-bool countsfit(const cMaterial& m) {
+// Piece counts a legal game can reach and the piece lists can hold. They are counted from the
+// squares, before any piece list is filled: a list holds at most ten pieces of one kind.
+bool countsfit(const unsigned* squares) {
+    unsigned pcenum[13] = {};
+    for (int i = 0; i < 64; ++i) ++pcenum[squares[squarefrom64[i]]];
     for (unsigned c = cW; c <= cB; ++c) {
         unsigned pawn = pawns[c];
-        if (m.pcenum[kings[c]] != 1) {
+        if (pcenum[kings[c]] != 1) {
             std::cout << "\n ERROR FEN - " << (c == cW ? "white" : "black") << " needs exactly one king ";
             return false;
         }
         unsigned total = 0;
-        for (unsigned p = c + 1; p <= pbK; p += 2) total += m.pcenum[p];
-        if (m.pcenum[pawn] > 8 || total > 16) {
+        for (unsigned p = c + 1; p <= pbK; p += 2) total += pcenum[p];
+        if (pcenum[pawn] > 8 || total > 16) {
             std::cout << "\n ERROR FEN - too many pieces for " << (c == cW ? "white " : "black ");
             return false;
         }
         for (unsigned p = pawn + 2; p <= pbQ; p += 2) {
-            if (m.pcenum[p] + m.pcenum[pawn] > 10) {
+            if (pcenum[p] + pcenum[pawn] > 10) {
                 std::cout << "\n ERROR FEN - too many pieces of one kind < " << piecechar(p) << " >";
                 return false;
             }
@@ -154,9 +157,9 @@ bool setepdposition(std::string text, cBoard& board, cMaterial& material, cHisto
             return false;
         }
     }
+    if (!countsfit(b.squares)) return false;
     cMaterial m;
     m.setpiecelists(b.squares);
-    if (!countsfit(m)) return false;
     if (incheck(b, m, b.side ^ 1)) {
         std::cout << "\n ERROR FEN - side not to move is in check < " << text << " >";
         return false;

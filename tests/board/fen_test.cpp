@@ -153,6 +153,12 @@ const std::vector<Rejection>& rejections() {
         {"4k3/8/8/8/8/2N5/PPPPPPPP/RNBQKBNR w - -", "\n ERROR FEN - too many pieces for white "},
         {"4k3/8/8/8/8/NNNNNNNN/PPP5/4K3 w - -", "\n ERROR FEN - too many pieces of one kind < N >"},
         {"qqqqkqqq/qqq5/p7/8/8/8/8/4K3 w - -", "\n ERROR FEN - too many pieces of one kind < q >"},
+        // More of one kind than a piece list holds: rejected before any list is filled.
+        {"kkkkkkkk/kkkkkkkk/kkkkkkkk/kkkkkkkk/kkkkkkkk/kkkkkkkk/kkkkkkkk/kkkkkkkK w - - 0 1",
+         "\n ERROR FEN - black needs exactly one king "},
+        {"r3k2r/p1ppqpb1/bn2pnp1/1PN3/1pP1PPP/RNBQ/PPPBBPPP/R3K2R w - - 0 1",
+         "\n ERROR FEN - too many pieces for white "},
+        {"4k3/8/8/8/8/8/QQQQQQQQ/QQQK4 w - -", "\n ERROR FEN - too many pieces of one kind < Q >"},
         // Pawns on the first or last rank.
         {"4k2P/8/8/8/8/8/8/4K3 w - -",
          "\n ERROR FEN - pawn on the first or last rank < 4k2P/8/8/8/8/8/8/4K3 >"},
