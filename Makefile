@@ -1,9 +1,11 @@
 # Thin wrapper over CMake. `make run` builds and starts the engine, `make test` builds and runs every test.
 BUILD      ?= build
 ASANBUILD  ?= build-asan
+FUZZBUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan bench bench-signature test-gui deps configure clean
+.PHONY: all run test asan fuzz bench bench-signature test-gui deps configure clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +29,14 @@ asan: deps
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	cd $(ASANBUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer over every parser (tests/fuzz), FUZZ_SECONDS each; fails on any finding. Builds with clang
+# in its own tree (installs clang and its runtimes when missing).
+fuzz: deps
+	@bash scripts/install-fuzz-deps.sh
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTRUM_FUZZ=ON > /dev/null
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+	bash scripts/fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS)
 
 # Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
 test-gui: configure
@@ -56,4 +66,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(FUZZBUILD)
