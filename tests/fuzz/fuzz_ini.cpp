@@ -1,5 +1,6 @@
 // Initialisation file lines: any lines are applied to a searcher without a fault, and the evaluation
-// then still gives scores inside the static bounds. Each input starts from the built-in values.
+// then still gives scores inside the static bounds and a short search still finds a move. Each input starts
+// from the built-in values.
 #include <memory>
 #include <sstream>
 
@@ -18,11 +19,14 @@ const char* const Positions[] = {
     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     "6k1/5ppp/8/8/8/8/1Q3PPP/6K1 b - - 0 1",
 };
+const char* const SearchPosition = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
+constexpr unsigned SearchDepth = 3;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startup();
     searcher = std::make_unique<cSearcher>();
+    searcher->noinput = true;
     // A "tablehash " line takes its whole path up to the allocation, which is refused: the table in
     // place is kept and cleared, and only a small part of it is in use, so that no input pays for
     // allocating or clearing megabytes.
@@ -54,5 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int score = s.evaluator.eval(s.board, s.material, s.pawntable);
         fuzz::check(score >= -MaxStaticScore && score <= MaxStaticScore, "static score in bounds", fen);
     }
+    // A short search with the switches and numbers read, on a small endgame.
+    fuzz::check(setepdposition(SearchPosition, s.board, s.material, s.history), "search position");
+    s.clock.resettimeparam(cW);
+    s.clock.resettimeparam(cB);
+    s.clock.setdepth(SearchDepth);
+    s.clock.fixeddepth = true;
+    s.clock.fixedtime = false;
+    s.searchmode = SearchNormal;
+    s.compute();
+    fuzz::check(s.bestmove != NullMove, "the search finds a move", SearchPosition);
     return 0;
 }
