@@ -7,8 +7,6 @@
 
 #include <unistd.h>
 
-#include "board/makemove.h"
-#include "board/movegen.h"
 #include "fuzzcommon.h"
 #include "search/searcher.h"
 
@@ -25,19 +23,6 @@ const char* const Positions[] = {
     "8/1P4k1/8/8/8/8/5p2/1K6 b - - 0 1",
 };
 constexpr std::size_t MaxProbedKeys = 16;
-
-bool legalin(cBoard& board, cMaterial& material, cHistory& history, tMove move) {
-    board.ply = 0;
-    gen_all_moves(board, material, movelist, NullMove);
-    for (unsigned i = 0; i < movelist.movecount[0]; ++i) {
-        tMove m = movelist.moves[0][i];
-        if (m != move) continue;
-        const bool illegal = makemove(board, material, history, m);
-        takemove(board, material, history);
-        return !illegal;
-    }
-    return false;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -104,8 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.board.ply = 0;
         fuzz::check(fuzz::sameboard(s.board, before), "the book step leaves the position", fen);
         if (s.bestmove != NullMove)
-            fuzz::check(legalin(s.board, s.material, s.history, s.bestmove), "the book move played is legal",
-                        fen);
+            fuzz::check(fuzz::islegalmove(s.board, s.material, s.history, movelist, s.bestmove),
+                        "the book move played is legal", fen);
     }
     return 0;
 }

@@ -1,9 +1,6 @@
 // EPD lines as the EPD suite reads them: each line splits into a position and its bm/am moves without
 // a fault; an accepted position passes the board checks, every listed move reads as a legal move or
 // none, and the SAN of each legal move (what the suite compares) reads back to that move.
-#include "board/makemove.h"
-#include "board/movegen.h"
-#include "board/movelist.h"
 #include "board/notation.h"
 #include "fuzzcommon.h"
 #include "tester/tester.h"
@@ -35,16 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const tMove move = santomove(san, board, material);
             fuzz::check(fuzz::sameboard(board, start), "reading a listed move leaves the position", lines[l]);
             if (move == NullMove) continue;
-            bool legal = false;
-            board.ply = 0;
-            gen_all_moves(board, material, movelist, NullMove);
-            for (unsigned i = 0; i < movelist.movecount[0] && !legal; ++i) {
-                tMove m = movelist.moves[0][i];
-                if (m != move) continue;
-                legal = !makemove(board, material, history, m);
-                takemove(board, material, history);
-            }
-            fuzz::check(legal, "a listed move reads as a legal move", lines[l] + "\n" + san);
+            fuzz::check(fuzz::islegalmove(board, material, history, movelist, move),
+                        "a listed move reads as a legal move", lines[l] + "\n" + san);
         }
 
         board.ply = 0;

@@ -4,26 +4,11 @@
 #include <sstream>
 
 #include "board/makemove.h"
-#include "board/movegen.h"
-#include "board/movelist.h"
 #include "board/notation.h"
 #include "fuzzcommon.h"
 
 namespace {
 cMovelist movelist;
-
-bool islegalmove(cBoard& board, cMaterial& material, cHistory& history, tMove move) {
-    board.ply = 0;
-    gen_all_moves(board, material, movelist, NullMove);
-    for (unsigned i = 0; i < movelist.movecount[0]; ++i) {
-        tMove m = movelist.moves[0][i];
-        if (m != move) continue;
-        const bool illegal = makemove(board, material, history, m);
-        takemove(board, material, history);
-        return !illegal;
-    }
-    return false;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -49,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(fuzz::sameboard(board, before) && fuzz::samematerial(material, beforematerial),
                     "reading SAN leaves the position", san + "\n" + fenfromboard(before, material));
         if (move == NullMove) continue;
-        fuzz::check(islegalmove(board, material, history, move), "SAN reads as a legal move",
+        fuzz::check(fuzz::islegalmove(board, material, history, movelist, move), "SAN reads as a legal move",
                     san + " -> " + printmove(move) + "\n" + fenfromboard(board, material));
         const std::string written = movetosan(move, board, material, history);
         board.ply = 0;

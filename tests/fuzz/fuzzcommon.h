@@ -15,7 +15,10 @@
 #include "board/fen.h"
 #include "board/history.h"
 #include "board/log.h"
+#include "board/makemove.h"
 #include "board/material.h"
+#include "board/movegen.h"
+#include "board/movelist.h"
 #include "engine/driver.h"
 
 namespace fuzz {
@@ -88,6 +91,21 @@ inline void checkposition(const cBoard& board, const cMaterial& material, const 
     check(setepdposition(fen, b, m, h), "written FEN is read back", context + "\n" + fen);
     check(b.key == board.key && b.pawnkey == board.pawnkey, "written FEN gives the same key",
           context + "\n" + fen);
+}
+
+// Whether the move is one of the position's generated moves and leaves the mover's king safe; the
+// moves go to level 0 of the list, the position is left as it was.
+inline bool islegalmove(cBoard& board, cMaterial& material, cHistory& history, cMovelist& list, tMove move) {
+    board.ply = 0;
+    gen_all_moves(board, material, list, NullMove);
+    for (unsigned i = 0; i < list.movecount[0]; ++i) {
+        tMove m = list.moves[0][i];
+        if (m != move) continue;
+        const bool illegal = makemove(board, material, history, m);
+        takemove(board, material, history);
+        return !illegal;
+    }
+    return false;
 }
 
 } // namespace fuzz
