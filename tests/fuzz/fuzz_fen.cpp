@@ -1,6 +1,6 @@
 // FEN set-up: any text either is refused with the position kept, or gives a position that passes the
-// board self-check, reads back from its own FEN to the same key, and is restored exactly by the
-// make and take-back of each of its moves (legal or not).
+// board self-check, reads back from its own FEN to the same key, mirrors soundly, and is restored
+// exactly by the make and take-back of each of its moves (legal or not).
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movelist.h"
@@ -28,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::checkposition(board, material, input);
+
+    // The mirror test's colour swap: a sound position, and twice gives the position back.
+    {
+        cBoard mirrored = board;
+        cMaterial mirroredmaterial = material;
+        cHistory mirroredhistory;
+        mirrorboard(mirrored, mirroredmaterial, mirroredhistory);
+        fuzz::check(position_check(mirrored, mirroredmaterial), "the mirrored position passes the self-check",
+                    input);
+        mirrorboard(mirrored, mirroredmaterial, mirroredhistory);
+        fuzz::check(fuzz::sameboard(mirrored, board), "mirroring twice gives the position back", input);
+    }
 
     board.ply = 0;
     gen_all_moves(board, material, movelist, NullMove);
