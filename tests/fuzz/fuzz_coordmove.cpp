@@ -1,16 +1,19 @@
 // Coordinate move input (usermove, UCI moves): the first line is a FEN (the start position when it is
 // refused), every later word a move such as e2e4 or e7e8q. An accepted word plays one legal move with
-// the squares and promotion it names; a refused word leaves the position as it was.
+// the squares and promotion it names; a refused word leaves the position as it was. Every legal move
+// of the position reached is accepted as the engine writes it.
 #include <memory>
 #include <sstream>
 
 #include "board/attack.h"
+#include "board/makemove.h"
 #include "board/notation.h"
 #include "engine/engine.h"
 #include "fuzzcommon.h"
 
 namespace {
 std::unique_ptr<cEngine> engine;
+cMovelist movelist;
 
 char promotionletter(tMove move) {
     const std::string text = printmove(move);
@@ -58,6 +61,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     word + "\n" + fenfromboard(before, beforematerial));
         fuzz::checkposition(s.board, s.material, word);
         if (!s.history.hasroom(2)) break;
+    }
+
+    // Every legal move of the position reached is accepted in the form the engine writes it.
+    if (!s.history.hasroom(2)) return 0;
+    std::vector<tMove> legal;
+    s.board.ply = 0;
+    gen_all_moves(s.board, s.material, movelist, NullMove);
+    for (unsigned i = 0; i < movelist.movecount[0]; ++i)
+        if (fuzz::islegalmove(s.board, s.material, s.history, movelist, movelist.moves[0][i]))
+            legal.push_back(movelist.moves[0][i]);
+    const std::string fen = fenfromboard(s.board, s.material);
+    for (const tMove m : legal) {
+        const unsigned count = s.history.count;
+        fuzz::check(engine->parse_move(printmove(m)) && s.history.count == count + 1 &&
+                        s.history.entries[count].move == m,
+                    "a legal move is accepted in coordinate form", printmove(m) + "\n" + fen);
+        takemove(s.board, s.material, s.history);
     }
     return 0;
 }
