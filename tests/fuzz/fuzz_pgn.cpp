@@ -1,5 +1,6 @@
 // PGN into the book maker: any file of games is read without a fault, and the book written holds whole
-// records of well-formed move words, the first one from the start position.
+// records of well-formed move words, the first one from the start position. Merging the same games
+// into that book keeps its pairs and counts each of them twice.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -68,5 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the first record is from the start position");
     for (const S_bookentry& e : records)
         fuzz::check(wellformed(e.move) && e.count >= 0, "a book record is well formed");
+
+    // The same games merged into that book: the same pairs in the same order, each seen twice as often.
+    auto merger = std::make_unique<cBookmake>();
+    merger->options.pgnfile = pgn;
+    merger->options.existingfile = book;
+    merger->options.existingset = 1;
+    merger->options.append = 1;
+    fuzz::check(merger->readpgn(), "the book maker merges the games into the book");
+    std::vector<S_bookentry> merged;
+    fuzz::check(readbookrecords(book, merged) == eBookread::Read && merged.size() == records.size(),
+                "merging the same games adds no pair");
+    for (std::size_t i = 0; i < merged.size(); ++i)
+        fuzz::check(merged[i].key == records[i].key && merged[i].move == records[i].move &&
+                        merged[i].count == 2 * records[i].count + 1,
+                    "merging the same games counts each pair twice");
     return 0;
 }
