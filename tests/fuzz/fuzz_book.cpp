@@ -1,7 +1,9 @@
 // Book file bytes into the book reader: any file loads, every probe answers without a fault, and the
 // engine's book step (a probe before the search) plays only a legal move and leaves the position.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -59,11 +61,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < book.entries.size() && keys.size() < MaxProbedKeys; ++i)
         keys.insert(book.entries[i].key);
 
-    // The probe itself, with its log lines written.
+    // The probe itself, with its log lines written: it picks one of the four most frequent moves.
     logger.on = true;
     for (U64 key : keys) {
         tMove move = NullMove;
         fuzz::check(book.bookmove(key, move), "a key of the book is found");
+        std::vector<std::int32_t> counts;
+        for (const S_bookentry& e : book.entries)
+            if (e.key == key) counts.push_back(e.count);
+        std::sort(counts.begin(), counts.end(), std::greater<>());
+        const std::int32_t least = counts[std::min<std::size_t>(counts.size(), 4) - 1];
+        bool among = false;
+        for (const S_bookentry& e : book.entries)
+            among |= e.key == key && e.move == move && e.count >= least;
+        fuzz::check(among, "the probe picks one of the four most frequent moves");
     }
     // A key the book does not hold finds nothing and leaves the move as it was.
     constexpr U64 Absent = 0x5555555555555555ULL;
