@@ -26,7 +26,7 @@ for program in "$build"/fuzz_*; do
           -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
           "${dict[@]}" "$corpus" "${seeds[@]}" > "$build/run/$target.log" 2>&1); then
     echo "FAIL $name: a finding; see $build/run/$target.log"
-    grep -E "ERROR|FUZZ PROPERTY|SUMMARY|Test unit written|deadly signal|fuzz target exited" "$build/run/$target.log" | head -20 || true
+    grep -E "ERROR|runtime error|FUZZ PROPERTY|SUMMARY|Test unit written|deadly signal|fuzz target exited" "$build/run/$target.log" | head -20 || true
     finding=$(ls -t "$build/findings/$target-"* 2>/dev/null | head -1 || true)
     [ -n "$finding" ] && echo "  replay: $program $finding"
     status=1
