@@ -1,9 +1,10 @@
 # Thin wrapper over CMake. `make run` builds and starts the engine, `make test` builds and runs every test.
 BUILD      ?= build
 ASANBUILD  ?= build-asan
+I386BUILD  ?= build-i386
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan bench bench-signature test-gui deps configure clean
+.PHONY: all run test asan bench bench-signature test-gui deps configure i386 test-i386 configure-i386 clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +28,20 @@ asan: deps
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	cd $(ASANBUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The 32-bit x86 Linux build (g++ -m32; installs g++-multilib when missing), and its whole test suite
+# run with the 32-bit programs. GoogleTest is compiled for 32 bits inside the build tree.
+configure-i386: deps
+	@bash scripts/install-deps.sh i386
+	cmake -S . -B $(I386BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake \
+	  -DKESTRUM_GTEST_SOURCE=/usr/src/googletest > /dev/null
+
+i386: configure-i386
+	cmake --build $(I386BUILD) -j $(JOBS) --target kestrum
+
+test-i386: configure-i386
+	cmake --build $(I386BUILD) -j $(JOBS)
+	cd $(I386BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
 test-gui: configure
@@ -56,4 +71,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD)
