@@ -31,7 +31,7 @@ asan: deps
 
 # The 32-bit x86 Linux build (g++ -m32; installs g++-multilib when missing), and its whole test suite
 # run with the 32-bit programs. GoogleTest is compiled for 32 bits inside the build tree.
-configure-i386: deps
+configure-i386:
 	@bash scripts/install-deps.sh i386
 	cmake -S . -B $(I386BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake \
 	  -DKESTRUM_GTEST_SOURCE=/usr/src/googletest > /dev/null

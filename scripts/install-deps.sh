@@ -36,5 +36,5 @@ fi
 # The 32-bit dynamic loader is itself a 32-bit program: when the kernel cannot start it, the tests
 # run under qemu-i386 (cmake/i386.cmake makes the same test).
 if [ "$build" = i386 ] && ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  command -v qemu-i386 >/dev/null 2>&1 || install qemu-user
+  command -v qemu-i386 >/dev/null 2>&1 || install --no-install-recommends qemu-user
 fi
