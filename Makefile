@@ -1,11 +1,12 @@
 # Thin wrapper over CMake. `make run` builds and starts the engine, `make test` builds and runs every test.
 BUILD      ?= build
 ASANBUILD  ?= build-asan
+I386BUILD  ?= build-i386
 FUZZBUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan fuzz bench bench-signature test-gui deps configure clean
+.PHONY: all run test asan fuzz bench bench-signature test-gui deps configure i386 test-i386 configure-i386 clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,6 +39,20 @@ fuzz: deps
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
 	bash scripts/fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS)
 
+# The 32-bit x86 Linux build (g++ -m32; installs g++-multilib when missing), and its whole test suite
+# run with the 32-bit programs. GoogleTest is compiled for 32 bits inside the build tree.
+configure-i386:
+	@bash scripts/install-deps.sh i386
+	cmake -S . -B $(I386BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake \
+	  -DKESTRUM_GTEST_SOURCE=/usr/src/googletest > /dev/null
+
+i386: configure-i386
+	cmake --build $(I386BUILD) -j $(JOBS) --target kestrum
+
+test-i386: configure-i386
+	cmake --build $(I386BUILD) -j $(JOBS)
+	cd $(I386BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
 test-gui: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum
@@ -66,4 +81,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD) $(FUZZBUILD)

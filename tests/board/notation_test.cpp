@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator.h"
 #include "moves_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ template <typename F> void tostderr(F f) {
 }
 
 TEST(NotationDeathTest, ImpossiblePromotionCodeStopsThePrint) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    set_death_test_style();
     for (unsigned code : {1u, 2u, 11u, 12u, 15u})
         EXPECT_EXIT(tostderr([&] { printmove(0x64u | (0x74u << 7) | (code << 20)); }),
                     testing::ExitedWithCode(1), "prom piece print error")

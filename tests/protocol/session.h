@@ -17,7 +17,10 @@ class cSession {
     using Where = std::source_location;
 
     // Makes the temporary working directory; nothing runs yet (write fixtures first, then start).
-    explicit cSession(std::string program = KESTRUM_BIN);
+    // The built kestrum is started through the emulator the build runs its programs with, if any
+    // (qemu for a 32-bit build on a kernel without 32-bit support); another program directly.
+    cSession() : cSession(KESTRUM_BIN, KESTRUM_EMULATOR) {}
+    explicit cSession(std::string program, std::string emulator = "");
     // Kills the program if it still runs and removes the directory.
     ~cSession();
     cSession(const cSession&) = delete;
@@ -74,6 +77,7 @@ class cSession {
     void note(const std::string& text);
 
     std::string program_;
+    std::string emulator_;
     std::string dir_;
     pid_t pid_ = -1;
     int in_ = -1; // our end of the program's standard input

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "protocol/session.h"
+#include "search/book.h"
 
 namespace {
 const std::string Unknown = "> use 'uci' or 'xboard' or 'quit'";
@@ -129,6 +130,35 @@ TEST(Startup, IniOption) {
         EXPECT_EQ(s.readall(), c.output);
         EXPECT_TRUE(s.expect_exit(0));
     }
+}
+
+TEST(Startup, BookTheBuildCannotAddressCountsAsNotFoundAndTheEnginePlaysOn) {
+    // A sparse book of 3 GiB: more records than a 32-bit build can address (a 64-bit one loads it).
+    const std::uint64_t size = std::uint64_t{3} << 30;
+    if (size / BookRecordSize <= std::vector<S_bookentry>().max_size())
+        GTEST_SKIP() << "this build can address it";
+    // The first run has no book file at all, the second the big one.
+    std::string printed[2];
+    for (int big = 0; big < 2; ++big) {
+        SCOPED_TRACE(big ? "big book" : "missing book");
+        cSession s;
+        s.writefile("kestrum.ini", "book on\nbookname book.bin\n");
+        if (big) {
+            s.writefile("book.bin", "x");
+            std::error_code error;
+            std::filesystem::resize_file(s.path("book.bin"), size, error);
+            if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+        }
+        ASSERT_TRUE(s.start());
+        s.send("uci");
+        s.expect("^uciok$");
+        s.send("go depth 1");
+        s.expect("^bestmove [a-h][1-8][a-h][1-8]");
+        s.send("quit");
+        EXPECT_TRUE(s.expect_exit(0));
+        printed[big] = s.output().substr(0, s.output().find("uciok"));
+    }
+    EXPECT_EQ(printed[1], printed[0]);
 }
 
 TEST(Startup, SwitchesAreWholeWordsAndTheLastOneWins) {
