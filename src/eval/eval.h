@@ -94,4 +94,10 @@ class cEval {
     // Material draw without pawns: sets drawflag.
     void balance(const cBoard& board, const cMaterial& material);
     bool is_draw(const cBoard& board, const cMaterial& material) const;
+
+  private:
+    // All six score blocks to 0.
+    void clearblocks();
+    // Adds each colour's rook or queen placement to both elements of `pos`.
+    void addpos(std::int64_t white, std::int64_t black);
 };
