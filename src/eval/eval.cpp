@@ -81,7 +81,9 @@ template <unsigned Us> bool seventhtarget(const cMaterial& material) {
 
 // One colour's rooks (open and half-open files, the seventh rank) and queens (the seventh rank), the
 // same in both phases. The seventh-rank test is made once, and only when such a piece stands there.
-template <unsigned Us> std::int64_t placementsum(const cMaterial& material, bool dorooks, bool doqueens) {
+template <unsigned Us>
+[[gnu::always_inline]] inline std::int64_t placementsum(const cMaterial& material, bool dorooks,
+                                                        bool doqueens) {
     constexpr unsigned rook = Us == cW ? pwR : pbR, queen = Us == cW ? pwQ : pbQ;
     int held = -1;
     const auto heldon7 = [&] {
@@ -170,7 +172,8 @@ int cEval::eval(const cBoard& board, const cMaterial& material, cPawntable& pawn
         }
     }
     pawns[cW][OPE] = pawns[cW][END] = pawns[cB][OPE] = pawns[cB][END] = 0;
-    if (evalpawns) score_pawn(board, material, pawntable);
+    if (evalpawns && !pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey))
+        score_pawnmiss(board, material, pawntable);
 
     const sSides place = {placementsum<cW>(material, evalrooks, evalqueens),
                           placementsum<cB>(material, evalrooks, evalqueens)};

@@ -43,7 +43,11 @@ sPawnScore scorepawns(U64 own, U64 enemy, const U64 (&ahead)[64], const U64 (&pa
 } // namespace
 
 void cEval::score_pawn(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {
-    if (pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey)) return;
+    if (!pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey))
+        score_pawnmiss(board, material, pawntable);
+}
+
+void cEval::score_pawnmiss(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {
     const U64 w = material.pawnbb[pwP], b = material.pawnbb[pbP];
     const sPawnScore white = scorepawns(w, b, isfilenorth, whitepassed, true);
     const sPawnScore black = scorepawns(b, w, isfilesouth, blackpassed, false);
