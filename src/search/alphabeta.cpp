@@ -71,6 +71,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         ++nulltry;
         const int reduction = nullredfact > 0 ? nullredfact : 0;
         makenullmove(board, material, history);
+        if (usehash && depth - reduction - 1 > 0) hashtable.prefetch(board.key);
         const int score = -alphabeta(-beta, 1 - beta, depth - reduction - 1, false, false);
         takenullmove(board, history);
         if (stopsearch == 1) return 0;
@@ -81,6 +82,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
     }
 
     const bool pvnode = beta - alpha > 1;
+    const U64 pawnkey = board.pawnkey;
     gen_all_moves(board, material, movelist, hashmove);
 
     if (ply == 0 && inchk) {
@@ -98,6 +100,12 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         if (makemove(board, material, history, move)) {
             takemove(board, material, history);
             continue;
+        }
+        // A child with depth left probes the table; one at depth 1 goes to quiescence and evaluates.
+        if (depth > 1) {
+            if (usehash) hashtable.prefetch(board.key);
+        } else if (board.pawnkey != pawnkey) {
+            pawntable.prefetch(board.pawnkey);
         }
 
         const bool givescheck = incheck(board, material, board.side);
@@ -164,6 +172,7 @@ int cSearcher::quies(int alpha, int beta) {
     if (standpat > alpha) alpha = standpat;
 
     const unsigned ply = board.ply;
+    const U64 pawnkey = board.pawnkey;
     gen_all_captures(board, material, movelist);
     for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
         picknext(static_cast<int>(i), movelist);
@@ -172,6 +181,8 @@ int cSearcher::quies(int alpha, int beta) {
             takemove(board, material, history);
             continue;
         }
+        // The child evaluates at once; its pawn entry is new only when a pawn moved or was taken.
+        if (board.pawnkey != pawnkey) pawntable.prefetch(board.pawnkey);
         const int score = -quies(-beta, -alpha);
         takemove(board, material, history);
         if (score >= beta) return beta;
