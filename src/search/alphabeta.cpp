@@ -94,7 +94,9 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
     tMove bestmv = NullMove;
     unsigned legal = 0;
     bool raised = false;
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+    // The children generate on the next level, so this level's count stays put.
+    const unsigned count = movelist.movecount[ply];
+    for (unsigned i = 0; i < count; ++i) {
         picknext(static_cast<int>(i), movelist);
         tMove move = movelist.moves[ply][i];
         if (makemove(board, material, history, move)) {
@@ -174,7 +176,8 @@ int cSearcher::quies(int alpha, int beta) {
     const unsigned ply = board.ply;
     const U64 pawnkey = board.pawnkey;
     gen_all_captures(board, material, movelist);
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+    const unsigned count = movelist.movecount[ply];
+    for (unsigned i = 0; i < count; ++i) {
         picknext(static_cast<int>(i), movelist);
         tMove move = movelist.moves[ply][i];
         if (makemove(board, material, history, move)) {
@@ -207,16 +210,19 @@ void cSearcher::extender(int pvnode, unsigned& extension, unsigned move) {
 void cSearcher::picknext(int i, cMovelist& list) {
     const unsigned ply = board.ply;
     const unsigned first = static_cast<unsigned>(i);
+    const unsigned count = list.movecount[ply];
+    int* const scores = list.scores[ply];
     unsigned bestslot = first;
     int bestscore = -MateScore;
-    for (unsigned j = first; j < list.movecount[ply]; ++j) {
-        if (list.scores[ply][j] > bestscore) {
-            bestscore = list.scores[ply][j];
+    for (unsigned j = first; j < count; ++j) {
+        if (scores[j] > bestscore) {
+            bestscore = scores[j];
             bestslot = j;
         }
     }
+    if (bestslot == first) return;
     std::swap(list.moves[ply][first], list.moves[ply][bestslot]);
-    std::swap(list.scores[ply][first], list.scores[ply][bestslot]);
+    std::swap(scores[first], scores[bestslot]);
 }
 
 void cSearcher::pvupdate(unsigned move) {
