@@ -164,7 +164,8 @@ void cEval::clearblocks() {
 // writes, are cleared but left out of the sums.
 int cEval::eval(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {
     drawflag = false;
-    if (evaldraw) {
+    // The draw rule looks only at pawnless material; most positions have pawns and skip the call.
+    if (evaldraw && material.pcenum[pwP] + material.pcenum[pbP] == 0) {
         balance(board, material);
         if (drawflag) {
             clearblocks();
