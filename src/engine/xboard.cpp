@@ -133,6 +133,9 @@ void cEngine::process_xboard() {
             searcher.commandpending = false;
             command = searcher.inputline;
             command = command.substr(0, command.find('\n'));
+            // The search stopped at the end of input: in analysis mode the next pass would search
+            // again without ever reading, so end here as on "quit".
+            if (command.empty() && stdin_eof()) xboardquit();
             std::cout << "******* handling interrupt command <" << command << ">\n";
         } else {
             if (!stdin_readline(line, 65534)) xboardquit();
