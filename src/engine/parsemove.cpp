@@ -51,7 +51,8 @@ bool cEngine::parse_move(std::string text) {
             }
         }
     }
-    std::cout << "\n error move not found " << text;
+    // Read by a GUI: xboard would take "not found" for a failed engine start.
+    std::cout << "\n error move not legal " << text;
     if (logger.on) logger.stream << "error move not found " << text << "\n";
     return false;
 }

@@ -75,7 +75,9 @@ void cBookread::init_book() {
     const std::streamoff end = bookfile.is_open() ? std::streamoff(bookfile.tellg()) : -1;
     if (end < 0 || static_cast<std::uint64_t>(end) > LargestBook) {
         if (bookfile.is_open()) bookfile.close();
-        report("book file [", bookname, "] was not found\n");
+        if (logger.on) logger.stream << "book file [" << bookname << "] was not found\n" << std::flush;
+        std::cout << "book file [" << bookname << (guioutput ? "] could not be opened\n" : "] was not found\n")
+                  << std::flush;
         usebook = false;
         return;
     }
