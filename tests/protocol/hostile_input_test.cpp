@@ -3,8 +3,6 @@
 // missing book and other missing files, where no line may read as a failed engine start to xboard.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "protocol/xboard_helpers.h"
@@ -12,18 +10,6 @@
 
 namespace {
 using namespace xb;
-
-// The phrases that make xboard take an engine line for a failed start, compared without case.
-const char* const StartFailures[] = {"not found",       "no such file", "permission denied",
-                                     "can't alloc",     "unknown host", "no remote directory"};
-
-std::string startfailure(const std::string& output) {
-    std::string lower = output;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* phrase : StartFailures)
-        if (lower.find(phrase) != std::string::npos) return phrase;
-    return "";
-}
 
 // One session: lines sent, each followed by a wait for a line matching its pattern (none when empty).
 struct sStep {
@@ -41,16 +27,20 @@ TEST(HostileInput, EndOfInputEndsTheProgramInEveryState) {
         {"xboard analysis after a line",
          {{"xboard", ""}, {"new", ""}, {"force", ""}, {"analyze", thinking}, {"ping 1", "^pong 1$"}}},
         {"xboard search of its move", {{"xboard", ""}, {"st 1000", ""}, {"go", thinking}}},
-        {"xboard ponder search", {{"xboard", ""}, {"new", ""}, {"hard", ""}, {"sd 3", ""}, {"usermove e2e4", "^move "}}},
+        {"xboard ponder search",
+         {{"xboard", ""}, {"new", ""}, {"hard", ""}, {"sd 3", ""}, {"usermove e2e4", "^move "}}},
         {"xboard waiting", {{"xboard", ""}, {"new", ""}, {"ping 1", "^pong 1$"}}},
-        {"UCI go infinite", {{"uci", "^uciok$"}, {"position startpos", ""}, {"go infinite", "^info depth 3 "}}},
+        {"UCI go infinite",
+         {{"uci", "^uciok$"}, {"position startpos", ""}, {"go infinite", "^info depth 3 "}}},
         {"UCI go ponder",
          {{"uci", "^uciok$"},
           {"setoption name Ponder value true", ""},
           {"position startpos moves e2e4", ""},
           {"go ponder wtime 100000 btime 100000", "^info depth 3 "}}},
         {"UCI go infinite that ended by itself",
-         {{"uci", "^uciok$"}, {"position fen 8/8/8/4k3/8/8/8/4K3 w - - 0 1", ""}, {"go infinite", "^info depth 48 "}}},
+         {{"uci", "^uciok$"},
+          {"position fen 8/8/8/4k3/8/8/8/4K3 w - - 0 1", ""},
+          {"go infinite", "^info depth 48 "}}},
         {"UCI waiting", {{"uci", "^uciok$"}, {"isready", "^readyok$"}}},
     };
     for (const auto& c : cases) {
@@ -129,11 +119,19 @@ TEST(HostileInput, NoLineToTheGuiReadsAsAFailedStart) {
         {"initialisation file is a directory",
          {"folder/", ""},
          {"-ini", "folder"},
-         {{"xboard", "^feature done=1$"}, {"new", ""}, {"sd 2", ""}, {"usermove d2d4", "^move "}, {"ping 1", "^pong 1$"}}},
+         {{"xboard", "^feature done=1$"},
+          {"new", ""},
+          {"sd 2", ""},
+          {"usermove d2d4", "^move "},
+          {"ping 1", "^pong 1$"}}},
         {"book on, no book file",
          {"kestrum.ini", "book on\nbookname missing.bin\n"},
          {},
-         {{"xboard", "^feature done=1$"}, {"new", ""}, {"sd 2", ""}, {"usermove e2e4", "^move "}, {"ping 1", "^pong 1$"}}},
+         {{"xboard", "^feature done=1$"},
+          {"new", ""},
+          {"sd 2", ""},
+          {"usermove e2e4", "^move "},
+          {"ping 1", "^pong 1$"}}},
         {"book on, the book is a directory",
          {"kestrum.ini", "book on\nbookname books\n", "books/", ""},
          {},
@@ -141,7 +139,12 @@ TEST(HostileInput, NoLineToTheGuiReadsAsAFailedStart) {
         {"perft suite without its file",
          {},
          {},
-         {{"xboard", "^feature done=1$"}, {"force", ""}, {"perftfile", ""}, {"go", "Enter depth"}, {"1", ""}, {"ping 1", "^pong 1$"}}},
+         {{"xboard", "^feature done=1$"},
+          {"force", ""},
+          {"perftfile", ""},
+          {"go", "Enter depth"},
+          {"1", ""},
+          {"ping 1", "^pong 1$"}}},
         {"UCI: no initialisation file, a refused move",
          {},
          {},
