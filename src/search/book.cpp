@@ -76,8 +76,8 @@ void cBookread::init_book() {
     if (end < 0 || static_cast<std::uint64_t>(end) > LargestBook) {
         if (bookfile.is_open()) bookfile.close();
         if (logger.on) logger.stream << "book file [" << bookname << "] was not found\n" << std::flush;
-        std::cout << "book file [" << bookname << (guioutput ? "] could not be opened\n" : "] was not found\n")
-                  << std::flush;
+        std::cout << "book file [" << bookname
+                  << (guioutput ? "] could not be opened\n" : "] was not found\n") << std::flush;
         usebook = false;
         return;
     }

@@ -9,8 +9,8 @@
 
 #include "board/fen.h"
 #include "board/strutil.h"
-#include "tester/runmode.h"
 #include "search/searchmode.h"
+#include "tester/runmode.h"
 
 namespace {
 // The number at the start of an option value: blanks, an optional sign, digits up to the first other

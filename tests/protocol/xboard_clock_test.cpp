@@ -83,10 +83,25 @@ TEST(XboardClock, TheLatestTimeControlCommandDecides) {
         const char* rule;
     } cases[] = {
         // A 2 s clock for 40 moves: the share is below the margin, so the budget is 0.
-        {{"st 30", "level 40 0:02 0", "time 200", "otim 200"}, 40, 0, 0, "allocating moves to go time control"},
-        {{"st 30", "level 0 1 0", "time 6000", "otim 6000"}, 0, 0, 2000, "allocating general time left control"},
-        {{"level 40 5 0", "st 2", "time 30000", "otim 30000"}, 0, 2000, 1800, "allocating time per move control"},
-        {{"level 40 5 3", "st 2", "level 0 1 0", "time 6000", "otim 6000"}, 0, 0, 2000,
+        {{"st 30", "level 40 0:02 0", "time 200", "otim 200"},
+         40,
+         0,
+         0,
+         "allocating moves to go time control"},
+        {{"st 30", "level 0 1 0", "time 6000", "otim 6000"},
+         0,
+         0,
+         2000,
+         "allocating general time left control"},
+        {{"level 40 5 0", "st 2", "time 30000", "otim 30000"},
+         0,
+         2000,
+         1800,
+         "allocating time per move control"},
+        {{"level 40 5 3", "st 2", "level 0 1 0", "time 6000", "otim 6000"},
+         0,
+         0,
+         2000,
          "allocating general time left control"},
     };
     for (const auto& c : cases) {

@@ -131,7 +131,8 @@ TEST_F(TesterFiles, BenchEmptyFile) {
     EXPECT_EQ(out.find("Benchmark test, inputfile <" + path("pos.fen") + "> outputfile <" + path("b.csv") +
                        "> movetime set to 0\n"),
               0u);
-    EXPECT_NE(out.find("\n num positions = 0\n total time = 0\n total nodes = 0\n nps = 0nps\n"), std::string::npos)
+    EXPECT_NE(out.find("\n num positions = 0\n total time = 0\n total nodes = 0\n nps = 0nps\n"),
+              std::string::npos)
         << out;
     EXPECT_EQ(out.find("ERROR FEN"), std::string::npos) << out;
     const std::string csv = read("b.csv");
