@@ -186,7 +186,6 @@ enum class Xb { None, New, Force, Go, PlayOther, Analyze, Exit, Usermove, Setboa
 struct sXbLine {
     std::string text;
     Xb kind = Xb::None;
-    std::string arg;
 };
 
 class cXbSession {
@@ -212,7 +211,7 @@ class cXbSession {
             s_.closeinput();
             return finishexit();
         }
-        if (end < 30) return finishquit({"quit", Xb::Quit, ""});
+        if (end < 30) return finishquit({"quit", Xb::Quit});
         s_.send("ping 424242");
         s_.expect("pong 424242$", Reply);
         s_.send("quit");
@@ -259,25 +258,25 @@ class cXbSession {
             "",       "ping 7"};
         if (k < 30) {
             const std::vector<std::string> moves = m_.legaltexts();
-            if (!moves.empty() && d_.chance(80)) return {"usermove " + d_.pick(moves), Xb::Usermove, ""};
-            return {"usermove " + badmove(d_), Xb::Usermove, ""};
+            if (!moves.empty() && d_.chance(80)) return {"usermove " + d_.pick(moves), Xb::Usermove};
+            return {"usermove " + badmove(d_), Xb::Usermove};
         }
-        if (k < 42) return {d_.pick(clocks), Xb::None, ""};
-        if (k < 52) return {d_.pick(harmless), Xb::None, ""};
-        if (k < 58) return {junk(d_), Xb::None, ""};
+        if (k < 42) return {d_.pick(clocks), Xb::None};
+        if (k < 52) return {d_.pick(harmless), Xb::None};
+        if (k < 58) return {junk(d_), Xb::None};
         if (k < 66) {
             const std::string fen = d_.chance(60) ? d_.pick(Positions) : brokenfen(d_);
-            return {"setboard " + fen, Xb::Setboard, ""};
+            return {"setboard " + fen, Xb::Setboard};
         }
-        if (k < 72) return {"new", Xb::New, ""};
-        if (k < 77) return {"force", Xb::Force, ""};
-        if (k < 83) return {"go", Xb::Go, ""};
-        if (k < 85) return {"playother", Xb::PlayOther, ""};
-        if (k < 88) return {"undo", Xb::Undo, ""};
-        if (k < 90) return {"remove", Xb::Remove, ""};
-        if (k < 94) return {"analyze", Xb::Analyze, ""};
-        if (k < 98) return {"exit", Xb::Exit, ""};
-        return duringsearch || d_.chance(50) ? sXbLine{"quit", Xb::Quit, ""} : sXbLine{"?", Xb::None, ""};
+        if (k < 72) return {"new", Xb::New};
+        if (k < 77) return {"force", Xb::Force};
+        if (k < 83) return {"go", Xb::Go};
+        if (k < 85) return {"playother", Xb::PlayOther};
+        if (k < 88) return {"undo", Xb::Undo};
+        if (k < 90) return {"remove", Xb::Remove};
+        if (k < 94) return {"analyze", Xb::Analyze};
+        if (k < 98) return {"exit", Xb::Exit};
+        return duringsearch || d_.chance(50) ? sXbLine{"quit", Xb::Quit} : sXbLine{"?", Xb::None};
     }
 
     void send(const sXbLine& line) {
@@ -334,15 +333,14 @@ class cXbSession {
     // line is "quit". False when the session has ended.
     bool turns() {
         while (s_.ok() && !analyze_ && int(m_.board.side) == colour_ && !m_.legal().empty()) {
-            const unsigned how = d_.below(100);
-            sXbLine during = how < 4 ? sXbLine{"", Xb::None, "close"} : next(true);
-            if (during.arg == "close") {
+            const bool close = d_.chance(4);
+            const sXbLine during = close ? sXbLine{} : next(true);
+            if (close)
                 s_.closeinput();
-            } else {
+            else
                 s_.send(during.text + ending(d_));
-            }
             enginemove();
-            if (during.arg == "close") return finishexit(), false;
+            if (close) return finishexit(), false;
             if (during.kind == Xb::Quit) return finishexit(), false;
             apply(during);
         }
