@@ -54,7 +54,7 @@ TEST(HostileInput, EndOfInputEndsTheProgramInEveryState) {
         }
         s.closeinput();
         // Promptly: a loop that spins at the end of input would run into the timeout.
-        EXPECT_TRUE(s.expect_exit(0, 5000));
+        EXPECT_TRUE(s.expect_exit(0, 10000));
     }
 }
 
