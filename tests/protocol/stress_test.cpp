@@ -20,9 +20,11 @@ using namespace xb;
 constexpr unsigned Shards = 8;
 constexpr unsigned SessionsPerShard = 32; // half xboard, half UCI
 constexpr unsigned Seed = 20240615;
-// Each session is short; a move or an answer normally comes within milliseconds.
+// A move or an answer normally comes within milliseconds, but the first two iterations of a search
+// always finish, and in a position full of captures they can take seconds on the sanitizer build; an
+// end of input may find several such searches queued before the program can exit.
 constexpr int Reply = 30000;
-constexpr int ExitMs = 10000;
+constexpr int ExitMs = 60000;
 
 // Draws from a Mersenne twister with a fixed seed, mapped the same way on every platform.
 class cDraw {
