@@ -2,7 +2,8 @@
 # Plays short games of Kestrum against fairymax in xboard's match mode under Xvfb and fails unless
 # every game ends normally: no illegal move, no time loss, no false claim, no engine crash.
 # Five games, Kestrum with white: pondering, a depth limit of 3 beside a clock, UCI through
-# polyglot, no initialisation file at all, and "book on" naming a book that is not there. The PGN, xboard's debug file and its output stay in the output directory.
+# polyglot, no initialisation file at all, and "book on" naming a book that is not there. The PGN,
+# xboard's debug file and its output stay in the output directory.
 # Usage: scripts/test-gui.sh path/to/kestrum [output-dir]
 set -uo pipefail
 engine=$(readlink -f "$1")
