@@ -526,28 +526,31 @@ class cUciSession {
 
     // A go line: short ones end by themselves, long ones only on a line.
     bool go() {
+        // A depth outside 0..47 is the full depth, with no time limit: a long search.
         static const std::vector<std::string> shortgo = {"go",
                                                          "go depth 0",
                                                          "go depth 1",
                                                          "go depth 2",
                                                          "go depth 3",
-                                                         "go depth -4",
                                                          "go movetime 0",
                                                          "go movetime 30",
                                                          "go movetime -5",
                                                          "go wtime 300 btime 300",
                                                          "go wtime 1000 btime 1000 winc 20 binc 20",
-                                                         "go wtime 2000 btime 2000 movestogo 1",
+                                                         "go wtime 600 btime 600 movestogo 1",
                                                          "go wtime -100 btime -100 winc 5000 binc 5000",
                                                          "go wtime 0 btime 0",
                                                          "go nodes 1000",
                                                          "go mate 3",
                                                          "go movestogo 0 wtime 500 btime 500"};
-        static const std::vector<std::string> longgo = {
-            "go infinite",        "go ponder wtime 100000 btime 100000",
-            "go ponder",          "go wtime 99999999999 btime 99999999999",
-            "go depth 30",        "go movetime 99999999",
-            "go infinite depth 2"};
+        static const std::vector<std::string> longgo = {"go infinite",
+                                                        "go ponder wtime 100000 btime 100000",
+                                                        "go ponder",
+                                                        "go wtime 99999999999 btime 99999999999",
+                                                        "go depth 30",
+                                                        "go depth -4",
+                                                        "go movetime 99999999",
+                                                        "go infinite depth 2"};
         sGo g{m_.legaltexts(), fenfromboard(m_.board, m_.material)};
         gos_.push_back(g);
         const bool islong = d_.chance(40);
