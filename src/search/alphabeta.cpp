@@ -23,7 +23,10 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         return 0;
     }
 
-    if ((nodes + qnodes) % PollInterval == 0 && searchdepth > 2) {
+    // Once the count has reached the mark, not only at exact multiples of the interval: the capture
+    // search below a node can add thousands of nodes at once and pass over every multiple.
+    if (searchdepth > 2 && nodes + qnodes >= nextpoll) {
+        nextpoll = nodes + qnodes + PollInterval;
         if (clock.timeup() || checkinput()) {
             stopsearch = 1;
             if (logger.on) logger.stream << "Search timeout\n";

@@ -97,7 +97,9 @@ void cBookread::init_book() {
     std::vector<unsigned char> chunk;
     if (end < 0 || size > LargestBook || !makeroom(loaded, records, chunk)) {
         if (bookfile.is_open()) bookfile.close();
-        report("book file [", bookname, "] was not found\n");
+        if (logger.on) logger.stream << "book file [" << bookname << "] was not found\n" << std::flush;
+        std::cout << "book file [" << bookname
+                  << (guioutput ? "] could not be opened\n" : "] was not found\n") << std::flush;
         usebook = false;
         return;
     }

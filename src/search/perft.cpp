@@ -81,7 +81,8 @@ void cSearcher::perftfile() {
     std::vector<std::string> texts;
     int n = 0;
     if (!in.is_open()) {
-        std::cout << "\n file 'perftsuite.epd' not found!";
+        // Read by a GUI: xboard would take "not found" for a failed engine start.
+        std::cout << "\n file 'perftsuite.epd' could not be opened!";
         if (logger.on) logger.stream << " file 'perftsuite.epd' not found!\n";
     } else {
         std::string line;

@@ -15,7 +15,7 @@ TEST(Startup, StartsAndExitsWithStatusZeroAtEndOfInput) {
     cSession s;
     ASSERT_TRUE(s.start());
     s.closeinput();
-    EXPECT_EQ(s.readall(), "\n ini file not found \n");
+    EXPECT_EQ(s.readall(), "\n ini file could not be opened \n");
     EXPECT_TRUE(s.expect_exit(0));
 }
 
@@ -94,7 +94,7 @@ TEST(Startup, OverlongWordIsOneUnknownCommand) {
 TEST(Startup, InterruptSignalIsIgnoredWhileWaiting) {
     cSession s;
     ASSERT_TRUE(s.start());
-    s.expect("ini file not found");
+    s.expect("ini file could not be opened");
     s.sendsignal(SIGINT);
     s.send("hello");
     s.expect("unknown command <hello>");
@@ -104,19 +104,19 @@ TEST(Startup, InterruptSignalIsIgnoredWhileWaiting) {
 }
 
 TEST(Startup, IniOption) {
-    // Each file turns a book on under its own name; the book's not-found line shows which was read.
+    // Each file turns a book on under its own name; the book's message shows which was read.
     const struct {
         std::vector<std::string> args;
         const char* output;
     } cases[] = {
-        {{}, "book file [k.bin] was not found\n"},
-        {{"-ini", "b.ini"}, "book file [b.bin] was not found\n"},
-        {{"-ini", "a.ini", "-ini", "b.ini"}, "book file [b.bin] was not found\n"},
-        {{"-ini", "a.ini", "-ini"}, "book file [a.bin] was not found\n"},
-        {{"-ini"}, "book file [k.bin] was not found\n"},
-        {{"x", "-INI", "b.ini", "ini"}, "book file [k.bin] was not found\n"},
-        {{"-ini", "missing.ini"}, "\n ini file not found \n"},
-        {{"-ini", "folder"}, "\n ini file not found \n"},
+        {{}, "book file [k.bin] could not be opened\n"},
+        {{"-ini", "b.ini"}, "book file [b.bin] could not be opened\n"},
+        {{"-ini", "a.ini", "-ini", "b.ini"}, "book file [b.bin] could not be opened\n"},
+        {{"-ini", "a.ini", "-ini"}, "book file [a.bin] could not be opened\n"},
+        {{"-ini"}, "book file [k.bin] could not be opened\n"},
+        {{"x", "-INI", "b.ini", "ini"}, "book file [k.bin] could not be opened\n"},
+        {{"-ini", "missing.ini"}, "\n ini file could not be opened \n"},
+        {{"-ini", "folder"}, "\n ini file could not be opened \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0] + " ... " + c.args.back());
