@@ -83,10 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         held |= e.key == Absent;
     tMove none = NullMove;
     if (!held) fuzz::check(!book.bookmove(Absent, none) && none == NullMove, "an absent key finds nothing");
-    // The engine's book step runs with the log off: its log line for a skipped move still prints the
-    // move word with the move printer, which ends the program on a damaged promotion code (the
-    // damaged.bin seed holds one). Turn the log on here once that line no longer can.
-    logger.on = false;
+    // The engine's book step, with the log on: its line for a skipped move prints the move word, which
+    // may hold a damaged promotion code (the damaged.bin seed has one), and the program goes on.
 
     std::size_t n = 0;
     for (U64 key : keys) {
