@@ -147,7 +147,8 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     board.pawnkey = u.pawnkey;
     board.fifty = u.fifty;
     board.enpas = u.enpas;
-    board.setcastle(u.castle);
+    // A make only ever clears rights, so the recorded rights are the rights before it.
+    board.castle = u.castle;
 
     board.squares[from] = piece;
     board.squares[to] = captured;
