@@ -12,13 +12,28 @@ class cBoard {
     U64 key = 0;
     U64 pawnkey = 0;
     unsigned ply = 0;
+    // Accelerating state beside the record: the occupied squares as a bitboard (bit squareto64 of each
+    // square that holds a piece), kept by setpiece, clearboard and the make and take-back functions.
+    U64 occupied = 0;
+    // Accelerating state: whether the side to move is in check, once makemove has asked (CheckUnknown
+    // until then; saved in the undo record, so a take-back brings back what the parent knew). Any change
+    // through setpiece, setside or clearboard makes it unknown again.
+    unsigned checkstate = CheckUnknown;
 
     void clearboard();
-    void setside(unsigned s) { side = s; }
+    void setside(unsigned s) {
+        side = s;
+        checkstate = CheckUnknown;
+    }
     void setfifty(unsigned n) { fifty = n; }
     void resetfifty() { fifty = 0; }
     void setenpas(unsigned sq) { enpas = sq; }
-    void setpiece(unsigned piece, unsigned sq) { squares[sq] = piece; }
+    void setpiece(unsigned piece, unsigned sq) {
+        squares[sq] = piece;
+        checkstate = CheckUnknown;
+        const U64 bit = 1ULL << (((sq >> 4) & 7) * 8 + (sq & 7));
+        occupied = piece == pEmpty ? occupied & ~bit : occupied | bit;
+    }
     void setkey(U64 k) { key = k; }
     void setpawnkey(U64 k) { pawnkey = k; }
     // ORs rights in; never clears one.

@@ -1,6 +1,7 @@
 // Making and taking back moves and null moves, with keys, lists, sums and bitboards kept incrementally.
 // The two move functions are inline: they run at every node of every search.
 #pragma once
+#include <bit>
 #include <cassert>
 
 #include "board/attack.h"
@@ -8,13 +9,12 @@
 #include "board/history.h"
 #include "board/keys.h"
 #include "board/material.h"
+#include "board/rays.h"
 #include "board/tables.h"
 
 namespace detail {
 // "\n prom piece error" and exit status 1: a promotion code the generator never makes.
 [[noreturn]] void prompieceerror();
-
-inline U64 sqbit(unsigned sq) { return 1ULL << squareto64[sq]; }
 
 // The rook's step of a castling move, by the king's to-square.
 struct RookStep {
@@ -37,6 +37,7 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
     if (FLAG(move) == FlagEP) {
         const unsigned sq = to + Behind;
         board.squares[sq] = pEmpty;
+        board.occupied ^= sqbit(sq);
         material.removepiece(Other, sq);
         material.removepsqt(Other, sq);
         key ^= piece_hash_keys[Other][sq];
@@ -58,6 +59,20 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
         enpas = to + Behind;
     }
 }
+// After a move by side s that was not in check, is neither a king move nor en passant: only a line
+// from the king through the emptied from-square can have opened, so the king is attacked exactly when
+// the nearest piece on that line from the king is an opponent's that reaches it along the line.
+inline bool discovers(const cBoard& board, const cMaterial& material, unsigned s, unsigned from) {
+    const unsigned ksq = material.pcelist[pwK + s][1];
+    const unsigned delta = from - ksq + 128;
+    if (!(bitsfromdelta[delta] & pcebits[pwQ])) return false;
+    const unsigned k = dirfromdelta[delta];
+    const U64 set = raymask[k][ksq] & board.occupied;
+    if (!set) return false;
+    const unsigned t = squarefrom64[rayrises[k] ? std::countr_zero(set) : 63 - std::countl_zero(set)];
+    const unsigned p = board.squares[t];
+    return cMaterial::colourof(p) != s && (bitsfromdelta[ksq - t + 128] & pcebits[p]);
+}
 } // namespace detail
 
 // Plays the move for the side to move; true when it leaves the mover's own king attacked (illegal:
@@ -72,6 +87,13 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     const unsigned captured = board.squares[to];
     const unsigned oldcastle = board.castle, oldenpas = board.enpas;
     U64 key = board.key, pawnkey = board.pawnkey;
+    // Whether the mover is in check decides how much of the legality test is needed; asked once per
+    // position, by its first move that can use it.
+    const bool plain = piece != pwK + s && FLAG(m) != FlagEP;
+    unsigned state = board.checkstate;
+    if (plain && state == CheckUnknown) state = incheck(board, material, s) ? CheckGiven : CheckNone;
+    history.checkstates[history.count] = static_cast<unsigned char>(state);
+    board.checkstate = CheckUnknown;
 
     sUndo& u = history.entries[history.count];
     u.move = m;
@@ -88,22 +110,24 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     // Rights, side and en-passant square leave the key now; the new ones enter it at the end.
     key ^= castle_hash_keys[oldcastle] ^ side_hash_keys[s] ^ enpas_hash_keys[oldenpas];
 
-    board.squares[to] = piece;
-    board.squares[from] = pEmpty;
-    material.movepiece(piece, from, to);
-    material.movepsqt(piece, from, to);
-    key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
-
+    // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
         fifty = 0;
         material.removepiece(captured, to);
         material.removepsqt(captured, to);
         key ^= piece_hash_keys[captured][to];
         if (captured == pwP || captured == pbP) {
-            material.pawnbb[captured] &= ~detail::sqbit(to);
+            material.pawnbb[captured] &= ~sqbit(to);
             pawnkey ^= piece_hash_keys[captured][to];
         }
     }
+
+    board.squares[to] = piece;
+    board.squares[from] = pEmpty;
+    board.occupied = (board.occupied & ~sqbit(from)) | sqbit(to);
+    material.movepiece(piece, from, to);
+    material.movepsqt(piece, from, to);
+    key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
 
     if (piece == pwP) {
         fifty = 0;
@@ -116,6 +140,7 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
         const detail::RookStep r = detail::castlerook(s, to);
         board.squares[r.from] = pEmpty;
         board.squares[r.to] = r.rook;
+        board.occupied ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.from, r.to);
         material.movepsqt(r.rook, r.from, r.to);
         key ^= piece_hash_keys[r.rook][r.from] ^ piece_hash_keys[r.rook][r.to];
@@ -129,6 +154,7 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     history.count += 1;
     board.key = key ^ castle_hash_keys[castle] ^ side_hash_keys[s ^ 1] ^ enpas_hash_keys[enpas];
     board.pawnkey = pawnkey;
+    if (plain && state == CheckNone) return detail::discovers(board, material, s, from);
     return incheck(board, material, s);
 }
 
@@ -137,6 +163,7 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     history.count -= 1;
     board.ply -= 1;
     const sUndo& u = history.entries[history.count];
+    board.checkstate = history.checkstates[history.count];
     const tMove m = u.move;
     const unsigned from = FROM(m), to = TO(m);
     const unsigned piece = board.squares[to];
@@ -152,35 +179,39 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
 
     board.squares[from] = piece;
     board.squares[to] = captured;
+    board.occupied = captured != pEmpty ? board.occupied | sqbit(from) : board.occupied ^ (sqbit(from) | sqbit(to));
     material.movepiece(piece, to, from);
     material.movepsqt(piece, to, from);
-    if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= detail::sqbit(to) | detail::sqbit(from);
+    if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= sqbit(to) | sqbit(from);
 
     if (captured != pEmpty) {
         material.addpiece(captured, to);
         material.addpsqt(captured, to);
-        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= detail::sqbit(to);
+        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= sqbit(to);
     }
 
     if (FLAG(m) == FlagEP) {
         const unsigned victim = mover == cW ? pbP : pwP;
         const unsigned sq = mover == cW ? to - 16 : to + 16;
         board.squares[sq] = victim;
+        board.occupied |= sqbit(sq);
         material.addpiece(victim, sq);
         material.addpsqt(victim, sq);
-        material.pawnbb[victim] |= detail::sqbit(sq);
+        material.pawnbb[victim] |= sqbit(sq);
     } else if (PROMOTED(m) != 0) {
         const unsigned pawn = pawns[mover];
+        // The promoted piece leaves its list before the pawn takes the square in the slot map.
+        material.removepiece(piece, from);
+        material.removepsqt(piece, from);
         material.addpiece(pawn, from);
         material.addpsqt(pawn, from);
         board.squares[from] = pawn;
-        material.pawnbb[pawn] |= detail::sqbit(from);
-        material.removepiece(piece, from);
-        material.removepsqt(piece, from);
+        material.pawnbb[pawn] |= sqbit(from);
     } else if (FLAG(m) == FlagCA) {
         const detail::RookStep r = detail::castlerook(mover, to);
         board.squares[r.to] = pEmpty;
         board.squares[r.from] = r.rook;
+        board.occupied ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.to, r.from);
         material.movepsqt(r.rook, r.to, r.from);
     }

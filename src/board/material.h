@@ -63,8 +63,11 @@ class cMaterial {
         psqend[colourof(piece)] -= psqt[piece][128 + sq];
     }
     void movepsqt(const unsigned& piece, const unsigned& from, const unsigned& to) {
-        psqope[colourof(piece)] += psqt[piece][to] - psqt[piece][from];
-        psqend[colourof(piece)] += psqt[piece][128 + to] - psqt[piece][128 + from];
+        // Both differences are read before either sum is written.
+        const int* t = psqt[piece];
+        const int ope = t[to] - t[from], end = t[128 + to] - t[128 + from];
+        psqope[colourof(piece)] += ope;
+        psqend[colourof(piece)] += end;
     }
 
     bool drawmaterial() const;

@@ -1,6 +1,45 @@
 #include "board/movegen.h"
 
+#include <utility>
+
+#include "board/rays.h"
+
 namespace {
+// One ray of a slider: the quiet squares up to the nearest piece (found on the occupancy bitboard), then
+// that piece when it is the opponent's.
+template <int K, bool CapturesOnly>
+inline void slide(cBoard& board, cMaterial& material, cMovelist& list, unsigned from, unsigned piece, int o) {
+    unsigned ply = board.ply;
+    unsigned empty = pEmpty;
+    const U64 blockers = raymask[K][from] & board.occupied;
+    constexpr int step = raysteps[K];
+    if constexpr (CapturesOnly) {
+        if (!blockers) return;
+        unsigned to = nearest<K>(blockers);
+        unsigned cap = board.squares[to];
+        if (iscolour[cap] == o) list.addmove(from, to, cap, FlagE, 0, ply, piece, board, material);
+    } else {
+        const unsigned stop = blockers ? nearest<K>(blockers) : 0x88;
+        unsigned to = from + step;
+        for (; to != stop && onboard(to); to += step) list.addmove(from, to, empty, FlagE, 0, ply, piece, board, material);
+        if (blockers) {
+            unsigned cap = board.squares[to];
+            if (iscolour[cap] == o) list.addmove(from, to, cap, FlagE, 0, ply, piece, board, material);
+        }
+    }
+}
+
+// Every piece of one slider code, last slot first, its rays in the order of its step list.
+template <int First, int Count, bool CapturesOnly>
+inline void slidepieces(cBoard& board, cMaterial& material, cMovelist& list, unsigned piece, int o) {
+    for (unsigned i = material.pcenum[piece]; i >= 1; --i) {
+        const unsigned from = material.pcelist[piece][i];
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            (slide<First + K, CapturesOnly>(board, material, list, from, piece, o), ...);
+        }(std::make_integer_sequence<int, Count>{});
+    }
+}
+
 template <bool CapturesOnly>
 inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
     unsigned ply = board.ply;
@@ -8,24 +47,10 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
     const int o = static_cast<int>(s ^ 1);
     unsigned empty = pEmpty;
 
-    for (unsigned c : sliders[s]) {
-        for (unsigned i = material.pcenum[c]; i >= 1; --i) {
-            unsigned from = material.pcelist[c][i];
-            for (const int* d = dirPieces[c]; *d; ++d) {
-                unsigned to = from + *d;
-                while (onboard(to)) {
-                    unsigned cap = board.squares[to];
-                    if (cap == pEmpty) {
-                        if constexpr (!CapturesOnly) list.addmove(from, to, empty, FlagE, 0, ply, c, board, material);
-                        to += *d;
-                        continue;
-                    }
-                    if (iscolour[cap] == o) list.addmove(from, to, cap, FlagE, 0, ply, c, board, material);
-                    break;
-                }
-            }
-        }
-    }
+    // Bishops (steps 15, 17, -17, -15), rooks (-1, 1, 16, -16), queens (all eight, rook steps first).
+    slidepieces<4, 4, CapturesOnly>(board, material, list, sliders[s][0], o);
+    slidepieces<0, 4, CapturesOnly>(board, material, list, sliders[s][1], o);
+    slidepieces<0, 8, CapturesOnly>(board, material, list, sliders[s][2], o);
 
     for (unsigned c : nonsliders[s]) {
         for (unsigned i = material.pcenum[c]; i >= 1; --i) {
