@@ -14,7 +14,7 @@ void cBoard::clearboard() {
     enpas = NoEnpas;
     fifty = 0;
     castle = 0;
-    occupied = 0;
+    occupiedby[cW] = occupiedby[cB] = 0;
     checkstate = CheckUnknown;
 }
 

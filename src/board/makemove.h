@@ -37,7 +37,7 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
     if (FLAG(move) == FlagEP) {
         const unsigned sq = to + Behind;
         board.squares[sq] = pEmpty;
-        board.occupied ^= sqbit(sq);
+        board.occupiedby[Base ^ 1] ^= sqbit(sq);
         material.removepiece(Other, sq);
         material.removepsqt(Other, sq);
         key ^= piece_hash_keys[Other][sq];
@@ -67,7 +67,7 @@ inline bool discovers(const cBoard& board, const cMaterial& material, unsigned s
     const unsigned delta = from - ksq + 128;
     if (!(bitsfromdelta[delta] & pcebits[pwQ])) return false;
     const unsigned k = dirfromdelta[delta];
-    const U64 set = raymask[k][ksq] & board.occupied;
+    const U64 set = raymask[k][ksq] & board.occupied();
     if (!set) return false;
     const unsigned t = squarefrom64[rayrises[k] ? std::countr_zero(set) : 63 - std::countl_zero(set)];
     const unsigned p = board.squares[t];
@@ -113,6 +113,7 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
         fifty = 0;
+        board.occupiedby[s ^ 1] ^= sqbit(to);
         material.removepiece(captured, to);
         material.removepsqt(captured, to);
         key ^= piece_hash_keys[captured][to];
@@ -124,7 +125,7 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
 
     board.squares[to] = piece;
     board.squares[from] = pEmpty;
-    board.occupied = (board.occupied & ~sqbit(from)) | sqbit(to);
+    board.occupiedby[s] ^= sqbit(from) | sqbit(to);
     material.movepiece(piece, from, to);
     material.movepsqt(piece, from, to);
     key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
@@ -140,7 +141,7 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
         const detail::RookStep r = detail::castlerook(s, to);
         board.squares[r.from] = pEmpty;
         board.squares[r.to] = r.rook;
-        board.occupied ^= sqbit(r.from) | sqbit(r.to);
+        board.occupiedby[s] ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.from, r.to);
         material.movepsqt(r.rook, r.from, r.to);
         key ^= piece_hash_keys[r.rook][r.from] ^ piece_hash_keys[r.rook][r.to];
@@ -179,12 +180,13 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
 
     board.squares[from] = piece;
     board.squares[to] = captured;
-    board.occupied = captured != pEmpty ? board.occupied | sqbit(from) : board.occupied ^ (sqbit(from) | sqbit(to));
+    board.occupiedby[mover] ^= sqbit(from) | sqbit(to);
     material.movepiece(piece, to, from);
     material.movepsqt(piece, to, from);
     if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= sqbit(to) | sqbit(from);
 
     if (captured != pEmpty) {
+        board.occupiedby[mover ^ 1] |= sqbit(to);
         material.addpiece(captured, to);
         material.addpsqt(captured, to);
         if (captured == pwP || captured == pbP) material.pawnbb[captured] |= sqbit(to);
@@ -194,7 +196,7 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
         const unsigned victim = mover == cW ? pbP : pwP;
         const unsigned sq = mover == cW ? to - 16 : to + 16;
         board.squares[sq] = victim;
-        board.occupied |= sqbit(sq);
+        board.occupiedby[mover ^ 1] |= sqbit(sq);
         material.addpiece(victim, sq);
         material.addpsqt(victim, sq);
         material.pawnbb[victim] |= sqbit(sq);
@@ -211,7 +213,7 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
         const detail::RookStep r = detail::castlerook(mover, to);
         board.squares[r.to] = pEmpty;
         board.squares[r.from] = r.rook;
-        board.occupied ^= sqbit(r.from) | sqbit(r.to);
+        board.occupiedby[mover] ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.to, r.from);
         material.movepsqt(r.rook, r.to, r.from);
     }

@@ -33,7 +33,7 @@ template <int K, Gen G>
 inline void slide(cBoard& board, cMaterial& material, cMovelist& list, unsigned from, unsigned piece, int o) {
     unsigned ply = board.ply;
     unsigned empty = pEmpty;
-    const U64 blockers = raymask[K][from] & board.occupied;
+    const U64 blockers = raymask[K][from] & board.occupied();
     constexpr int step = raysteps[K];
     if constexpr (G == Gen::Captures) {
         if (!blockers) return;
@@ -74,9 +74,14 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
     slidepieces<0, 4, G>(board, material, list, sliders[s][1], o);
     slidepieces<0, 8, G>(board, material, list, sliders[s][2], o);
 
+    // Pieces and pawns with no opponent piece in reach are passed over when only captures are asked for.
+    const U64 enemy = board.occupiedby[o];
     for (unsigned c : nonsliders[s]) {
+        const auto& reach = c == pwK + s ? kingreach : knightreach;
         for (unsigned i = material.pcenum[c]; i >= 1; --i) {
             unsigned from = material.pcelist[c][i];
+            if constexpr (G == Gen::Captures)
+                if (!(reach[from] & enemy)) continue;
             for (const int* d = dirPieces[c]; *d; ++d) {
                 unsigned to = from + *d;
                 if (!onboard(to)) continue;
@@ -92,9 +97,10 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
 
     const unsigned pawn = pawns[s];
     const int* dir = dirPawn[pawn];
+    const U64 targets = enemy | (onboard(board.enpas) ? sqbit(board.enpas) : 0);
     for (unsigned i = material.pcenum[pawn]; i >= 1; --i) {
         unsigned from = material.pcelist[pawn][i];
-        for (int j = 0; j < 2; ++j) {
+        for (int j = 0; j < 2 && (pawnattackfrom[o][from] & targets); ++j) {
             unsigned to = from + dir[j];
             if (!onboard(to)) continue;
             unsigned cap = board.squares[to];

@@ -22,8 +22,11 @@ struct RayTables {
     std::array<std::array<U64, 128>, 8> mask{};
     // For a square difference (target - attacker + 128) along a line: that line's direction index.
     std::array<unsigned char, 256> dirfromdelta{};
-    // pawnfrom[side][sq]: the squares from which a pawn of side attacks sq.
+    // pawnfrom[side][sq]: the squares from which a pawn of side attacks sq (and so the squares that a
+    // pawn of the other side attacks from sq).
     std::array<std::array<U64, 128>, 2> pawnfrom{};
+    // The squares a knight and a king reach from each square.
+    std::array<U64, 128> knight{}, king{};
 };
 
 constexpr RayTables makeraytables() {
@@ -40,6 +43,11 @@ constexpr RayTables makeraytables() {
     }
     for (int sq = 0; sq < 128; ++sq) {
         if (!onboard(sq)) continue;
+        for (int j = 0; j < 8; ++j) {
+            const int n = sq + dirN[j], k = sq + dirQ[j];
+            if (n >= 0 && n < 128 && onboard(n)) t.knight[sq] |= 1ULL << squareto64[n];
+            if (k >= 0 && k < 128 && onboard(k)) t.king[sq] |= 1ULL << squareto64[k];
+        }
         for (int side = 0; side < 2; ++side) {
             const int* dir = side == 0 ? dirwP : dirbP;
             for (int j = 0; j < 2; ++j) {
@@ -57,6 +65,8 @@ inline constexpr RayTables raytables = makeraytables();
 inline constexpr const auto& raymask = detail::raytables.mask;
 inline constexpr const auto& dirfromdelta = detail::raytables.dirfromdelta;
 inline constexpr const auto& pawnattackfrom = detail::raytables.pawnfrom;
+inline constexpr const auto& knightreach = detail::raytables.knight;
+inline constexpr const auto& kingreach = detail::raytables.king;
 
 // The 0x88 square of the nearest piece in a non-empty set of squares along direction k.
 template <int K> inline unsigned nearest(U64 set) {

@@ -1,6 +1,6 @@
 // The generators against a plain reference written here: over the trees of a few positions, every node's
 // move lists (full, captures only, unscored) hold the same move words in the same order, every move's
-// legality answer agrees with a board-walking attack test, and the occupancy bitboard matches the squares.
+// legality answer agrees with a board-walking attack test, and the occupancy bitboards match the squares.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,10 +133,10 @@ std::vector<tMove> level(const Position& p) {
     return {p.list.moves[ply], p.list.moves[ply] + p.list.movecount[ply]};
 }
 
-U64 occupancy(const cBoard& b) {
+U64 occupancy(const cBoard& b, int side) {
     U64 bits = 0;
     for (int i = 0; i < 64; ++i)
-        if (b.squares[squarefrom64[i]] != pEmpty) bits |= 1ULL << i;
+        if (colour(b.squares[squarefrom64[i]]) == side) bits |= 1ULL << i;
     return bits;
 }
 
@@ -149,7 +149,8 @@ int kingsquare(const cBoard& b, int side) {
 // Checks this node, then every move below it to the depth; returns the nodes checked.
 U64 crosscheck(Position& p, int depth, const std::string& fen) {
     const std::string where = fen + " at " + fenfromboard(p.board, p.material);
-    EXPECT_EQ(p.board.occupied, occupancy(p.board)) << where;
+    EXPECT_EQ(p.board.occupiedby[cW], occupancy(p.board, 0)) << where;
+    EXPECT_EQ(p.board.occupiedby[cB], occupancy(p.board, 1)) << where;
     gen_all_captures(p.board, p.material, p.list);
     EXPECT_EQ(level(p), reference(p.board, p.material, true)) << where;
     gen_perft_moves(p.board, p.material, p.list);
