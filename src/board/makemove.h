@@ -107,8 +107,6 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     const unsigned castle = oldcastle & castlebits[from] & castlebits[to];
     unsigned enpas = NoEnpas;
     unsigned fifty = board.fifty + 1;
-    // Rights, side and en-passant square leave the key now; the new ones enter it at the end.
-    key ^= castle_hash_keys[oldcastle] ^ side_hash_keys[s] ^ enpas_hash_keys[oldenpas];
 
     // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
@@ -153,7 +151,12 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     board.side = s ^ 1;
     board.ply += 1;
     history.count += 1;
-    board.key = key ^ castle_hash_keys[castle] ^ side_hash_keys[s ^ 1] ^ enpas_hash_keys[enpas];
+    // The old rights, side and en-passant square leave the key and the new ones enter it; an unchanged
+    // entry would leave it as it was.
+    key ^= side_hash_keys[cW] ^ side_hash_keys[cB];
+    if (castle != oldcastle) key ^= castle_hash_keys[oldcastle] ^ castle_hash_keys[castle];
+    if (enpas != oldenpas) key ^= enpas_hash_keys[oldenpas] ^ enpas_hash_keys[enpas];
+    board.key = key;
     board.pawnkey = pawnkey;
     if (plain && state == CheckNone) return detail::discovers(board, material, s, from);
     return incheck(board, material, s);

@@ -14,7 +14,7 @@
 
 // Perft reads no ordering scores, so it generates without them. One ply above the leaves each legal
 // move is counted where it is made, instead of by a call for the leaf.
-void cSearcher::go(unsigned depth) {
+[[gnu::flatten]] void cSearcher::go(unsigned depth) {
     if (depth == 0) {
         ++nodes;
         return;
