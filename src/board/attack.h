@@ -58,7 +58,8 @@ inline bool isattack(const cBoard& board, const cMaterial& material, const unsig
         for (unsigned i = material.pcenum[c]; i >= 1; --i) {
             const unsigned s = material.pcelist[c][i];
             const unsigned delta = sq - s + 128;
-            if ((bitsfromdelta[delta] & pcebits[c]) && !(between(s, sq, dirfromdelta[delta]) & board.occupied()))
+            if ((bitsfromdelta[delta] & pcebits[c]) &&
+                !(between(s, sq, dirfromdelta[delta]) & board.occupied()))
                 return true;
         }
     }

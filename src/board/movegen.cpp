@@ -19,8 +19,8 @@ inline void add(cMovelist& list, unsigned& from, unsigned& to, unsigned& capture
         list.addmove(from, to, captured, flag, promoted, ply, piece, board, material);
 }
 template <Gen G>
-inline void addpawn(cMovelist& list, unsigned& from, unsigned& to, unsigned& captured, unsigned side, unsigned& ply,
-                    unsigned piece, cBoard& board, cMaterial& material) {
+inline void addpawn(cMovelist& list, unsigned& from, unsigned& to, unsigned& captured, unsigned side,
+                    unsigned& ply, unsigned piece, cBoard& board, cMaterial& material) {
     if constexpr (G == Gen::Unscored)
         list.storepawnmove(from, to, captured, side, ply);
     else
@@ -43,7 +43,8 @@ inline void slide(cBoard& board, cMaterial& material, cMovelist& list, unsigned 
     } else {
         const unsigned stop = blockers ? nearest<K>(blockers) : 0x88;
         unsigned to = from + step;
-        for (; to != stop && onboard(to); to += step) add<G>(list, from, to, empty, FlagE, 0, ply, piece, board, material);
+        for (; to != stop && onboard(to); to += step)
+            add<G>(list, from, to, empty, FlagE, 0, ply, piece, board, material);
         if (blockers) {
             unsigned cap = board.squares[to];
             if (iscolour[cap] == o) add<G>(list, from, to, cap, FlagE, 0, ply, piece, board, material);
@@ -58,12 +59,12 @@ inline void slidepieces(cBoard& board, cMaterial& material, cMovelist& list, uns
         const unsigned from = material.pcelist[piece][i];
         [&]<int... K>(std::integer_sequence<int, K...>) {
             (slide<First + K, G>(board, material, list, from, piece, o), ...);
-        }(std::make_integer_sequence<int, Count>{});
+        }
+        (std::make_integer_sequence<int, Count>{});
     }
 }
 
-template <Gen G>
-inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
+template <Gen G> inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
     unsigned ply = board.ply;
     const unsigned s = board.side;
     const int o = static_cast<int>(s ^ 1);
@@ -87,7 +88,8 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
                 if (!onboard(to)) continue;
                 unsigned cap = board.squares[to];
                 if (cap == pEmpty) {
-                    if constexpr (G != Gen::Captures) add<G>(list, from, to, cap, FlagE, 0, ply, c, board, material);
+                    if constexpr (G != Gen::Captures)
+                        add<G>(list, from, to, cap, FlagE, 0, ply, c, board, material);
                 } else if (iscolour[cap] == o) {
                     add<G>(list, from, to, cap, FlagE, 0, ply, c, board, material);
                 }
@@ -116,7 +118,8 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
                 addpawn<G>(list, from, to, empty, s, ply, pawn, board, material);
                 if (ranks[from] == startrank[s]) {
                     unsigned to2 = to + dir[2];
-                    if (board.squares[to2] == pEmpty) add<G>(list, from, to2, empty, FlagE, 0, ply, pawn, board, material);
+                    if (board.squares[to2] == pEmpty)
+                        add<G>(list, from, to2, empty, FlagE, 0, ply, pawn, board, material);
                 }
             }
         }

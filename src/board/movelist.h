@@ -65,7 +65,8 @@ class cMovelist {
     }
 
     // The same move words and order as addmove and addpawnmove, without a score (for perft).
-    void storemove(unsigned from, unsigned to, unsigned captured, unsigned flag, unsigned promoted, unsigned ply) {
+    void storemove(unsigned from, unsigned to, unsigned captured, unsigned flag, unsigned promoted,
+                   unsigned ply) {
         moves[ply][movecount[ply]++] = from | (to << 7) | flag | (captured << 16) | (promoted << 20);
     }
     void storepawnmove(unsigned from, unsigned to, unsigned captured, unsigned side, unsigned ply) {

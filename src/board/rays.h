@@ -36,10 +36,12 @@ constexpr RayTables makeraytables() {
         for (int sq = 0; sq < 128; ++sq) {
             if (!onboard(sq)) continue;
             U64 m = 0;
-            for (int to = sq + step; to >= 0 && to < 128 && onboard(to); to += step) m |= 1ULL << squareto64[to];
+            for (int to = sq + step; to >= 0 && to < 128 && onboard(to); to += step)
+                m |= 1ULL << squareto64[to];
             t.mask[k][sq] = m;
         }
-        for (int n = 1; n <= 7; ++n) t.dirfromdelta[step * n + 128] = static_cast<unsigned char>(k);
+        for (int n = 1; n <= 7; ++n)
+            t.dirfromdelta[step * n + 128] = static_cast<unsigned char>(k);
     }
     for (int sq = 0; sq < 128; ++sq) {
         if (!onboard(sq)) continue;
@@ -52,7 +54,8 @@ constexpr RayTables makeraytables() {
             const int* dir = side == 0 ? dirwP : dirbP;
             for (int j = 0; j < 2; ++j) {
                 const int from = sq - dir[j];
-                if (from >= 0 && from < 128 && onboard(from)) t.pawnfrom[side][sq] |= 1ULL << squareto64[from];
+                if (from >= 0 && from < 128 && onboard(from))
+                    t.pawnfrom[side][sq] |= 1ULL << squareto64[from];
             }
         }
     }
