@@ -94,6 +94,8 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     if (plain && state == CheckUnknown) state = incheck(board, material, s) ? CheckGiven : CheckNone;
     history.checkstates[history.count] = static_cast<unsigned char>(state);
     board.checkstate = CheckUnknown;
+    history.psqsums[history.count] = {{material.psqope[cW], material.psqope[cB]},
+                                      {material.psqend[cW], material.psqend[cB]}};
 
     sUndo& u = history.entries[history.count];
     u.move = m;
@@ -168,6 +170,12 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     board.ply -= 1;
     const sUndo& u = history.entries[history.count];
     board.checkstate = history.checkstates[history.count];
+    // The piece-square sums come back as recorded; the lists are put back step by step below.
+    const cHistory::sPsqSums& sums = history.psqsums[history.count];
+    material.psqope[cW] = sums.ope[cW];
+    material.psqope[cB] = sums.ope[cB];
+    material.psqend[cW] = sums.end[cW];
+    material.psqend[cB] = sums.end[cB];
     const tMove m = u.move;
     const unsigned from = FROM(m), to = TO(m);
     const unsigned piece = board.squares[to];
@@ -185,13 +193,11 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     board.squares[to] = captured;
     board.occupiedby[mover] ^= sqbit(from) | sqbit(to);
     material.movepiece(piece, to, from);
-    material.movepsqt(piece, to, from);
     if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= sqbit(to) | sqbit(from);
 
     if (captured != pEmpty) {
         board.occupiedby[mover ^ 1] |= sqbit(to);
         material.addpiece(captured, to);
-        material.addpsqt(captured, to);
         if (captured == pwP || captured == pbP) material.pawnbb[captured] |= sqbit(to);
     }
 
@@ -201,15 +207,12 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
         board.squares[sq] = victim;
         board.occupiedby[mover ^ 1] |= sqbit(sq);
         material.addpiece(victim, sq);
-        material.addpsqt(victim, sq);
         material.pawnbb[victim] |= sqbit(sq);
     } else if (PROMOTED(m) != 0) {
         const unsigned pawn = pawns[mover];
         // The promoted piece leaves its list before the pawn takes the square in the slot map.
         material.removepiece(piece, from);
-        material.removepsqt(piece, from);
         material.addpiece(pawn, from);
-        material.addpsqt(pawn, from);
         board.squares[from] = pawn;
         material.pawnbb[pawn] |= sqbit(from);
     } else if (FLAG(m) == FlagCA) {
@@ -218,7 +221,6 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
         board.squares[r.from] = r.rook;
         board.occupiedby[mover] ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.to, r.from);
-        material.movepsqt(r.rook, r.to, r.from);
     }
     board.side = mover;
 }
