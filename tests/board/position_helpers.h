@@ -8,17 +8,7 @@
 #include <string>
 
 #include "board/fen.h"
-
-struct Position {
-    cBoard board;
-    cMaterial material;
-    cHistory history;
-
-    Position() = default;
-    explicit Position(const std::string& fen) { EXPECT_TRUE(set(fen)) << fen; }
-    bool set(const std::string& fen) { return setepdposition(fen, board, material, history); }
-    std::string fen() const { return fenfromboard(board, material); }
-};
+#include "testposition.h"
 
 // What the call prints on standard output.
 inline std::string captured(const std::function<void()>& call) {
