@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "board/attack.h"
-#include "board/makemove.h"
+#include "board/legal.h"
 #include "board/movegen.h"
 #include "board/movelist.h"
 #include "board/tables.h"
@@ -70,21 +70,6 @@ class cLookup {
 cMovelist cLookup::list;
 cHistory cLookup::history;
 
-bool islegal(cBoard& board, cMaterial& material, cHistory& history, tMove move) {
-    const bool illegal = makemove(board, material, history, move);
-    takemove(board, material, history);
-    return !illegal;
-}
-
-// Whether the side to move has a legal move; its moves go to the level of the board's ply.
-bool haslegalmove(cBoard& board, cMaterial& material, cMovelist& list, cHistory& history) {
-    gen_all_moves(board, material, list, NullMove);
-    const unsigned p = board.ply;
-    for (unsigned i = 0; i < list.movecount[p]; ++i)
-        if (islegal(board, material, history, list.moves[p][i])) return true;
-    return false;
-}
-
 char pieceletter(unsigned piece) {
     switch (piece) {
     case pwN:
@@ -140,16 +125,13 @@ std::string movetosan(tMove move, cBoard& board, cMaterial& material, cHistory&)
     const unsigned count = list.movecount[0];
     bool found = false;
     const char* sign = "";
-    for (unsigned i = 0; i < count && !found; ++i) {
-        tMove m = list.moves[0][i];
-        const bool illegal = makemove(board, material, history, m);
-        if (!illegal && m == move) {
-            found = true;
-            if (incheck(board, material, board.side))
-                sign = haslegalmove(board, material, list, history) ? "+" : "#";
-        }
-        takemove(board, material, history);
-    }
+    visitlegalmoves(board, material, history, list, [&](tMove m) {
+        if (m != move) return true;
+        found = true;
+        if (incheck(board, material, board.side))
+            sign = haslegalmove(board, material, history, list) ? "+" : "#";
+        return false;
+    });
     if (!found) {
         std::cout << "\n MOVE NOT FOUND " << printmove(move) << " ";
         return " error san";

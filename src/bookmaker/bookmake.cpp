@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "board/fen.h"
-#include "board/makemove.h"
+#include "board/legal.h"
 #include "board/notation.h"
 #include "board/strutil.h"
 #include "bookmaker/bookfile.h"
@@ -177,12 +177,8 @@ bool cBookmake::makesan(const std::string& token) {
     board.ply = 0;
     tMove move = santomove(token, board, material);
     if (move == NullMove) return false;
-    if (makemove(board, material, history, move)) {
-        // santomove gives legal moves only; never keep a move that leaves the king attacked.
-        takemove(board, material, history);
-        return false;
-    }
-    return true;
+    // santomove gives legal moves only; never keep a move that leaves the king attacked.
+    return makelegalmove(board, material, history, move);
 }
 
 void cBookmake::addentry(sWorkbook& book, const S_bookentry& e) {

@@ -1,8 +1,7 @@
 #include "engine/engine.h"
 
 #include "board/fen.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
+#include "board/legal.h"
 
 cEngine::cEngine() {
     // A "go" before any position searches the start position, never an unset board.
@@ -10,14 +9,6 @@ cEngine::cEngine() {
 }
 
 tMove cEngine::firstlegalmove() {
-    cBoard& b = searcher.board;
-    b.ply = 0;
-    gen_all_moves(b, searcher.material, searcher.movelist, NullMove);
-    for (unsigned i = 0; i < searcher.movelist.movecount[0]; ++i) {
-        tMove m = searcher.movelist.moves[0][i];
-        const bool illegal = makemove(b, searcher.material, searcher.history, m);
-        takemove(b, searcher.material, searcher.history);
-        if (!illegal) return m;
-    }
-    return NullMove;
+    searcher.board.ply = 0;
+    return ::firstlegalmove(searcher.board, searcher.material, searcher.history, searcher.movelist);
 }

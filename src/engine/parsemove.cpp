@@ -1,7 +1,7 @@
 #include <iostream>
 
+#include "board/legal.h"
 #include "board/log.h"
-#include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "engine/engine.h"
@@ -46,18 +46,18 @@ bool cEngine::parse_move(std::string text) {
     board.ply = 0;
     gen_all_moves(board, searcher.material, searcher.movelist, NullMove);
     // A move the game history cannot record is refused like an illegal one.
+    tMove found = NullMove;
     if (searcher.history.hasroom(3)) {
-        for (unsigned i = 0; i < searcher.movelist.movecount[0]; ++i) {
-            tMove m = searcher.movelist.moves[0][i];
-            const bool illegal = makemove(board, searcher.material, searcher.history, m);
-            takemove(board, searcher.material, searcher.history);
-            if (illegal) continue;
-            if (FROM(m) == from && TO(m) == to && (prom == 0 || prom == PROMOTED(m))) {
-                if (logger.on) logger.stream << "parsed move " << text << "\n";
-                makemove(board, searcher.material, searcher.history, m);
-                return true;
-            }
-        }
+        visitlegalmoves(board, searcher.material, searcher.history, searcher.movelist, [&](tMove m) {
+            if (FROM(m) != from || TO(m) != to || (prom != 0 && prom != PROMOTED(m))) return true;
+            found = m;
+            return false;
+        });
+    }
+    if (found != NullMove) {
+        if (logger.on) logger.stream << "parsed move " << text << "\n";
+        makemove(board, searcher.material, searcher.history, found);
+        return true;
     }
     // Read by a GUI: xboard would take "not found" for a failed engine start.
     std::cout << "\n error move not legal " << text;

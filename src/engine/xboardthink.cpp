@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "board/attack.h"
+#include "board/legal.h"
 #include "board/log.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -42,14 +43,8 @@ bool cEngine::checkresult() {
     if (board.fifty > 100) claim("1/2-1/2 {fifty move rule (claimed by Kestrum)}");
     if (history.countrepetition(board.key) > 1) claim("1/2-1/2 {3-fold repetition (claimed by Kestrum)}");
     board.ply = 0;
-    gen_all_moves(board, material, searcher.movelist, NullMove);
-    unsigned legal = 0;
-    for (unsigned i = 0; i < searcher.movelist.movecount[0]; ++i) {
-        tMove m = searcher.movelist.moves[0][i];
-        if (!makemove(board, material, history, m)) ++legal;
-        takemove(board, material, history);
-    }
-    if (legal > 0) return false;
+    // Every move is tried, as the generation order of later searches depends on which were made.
+    if (countlegalmoves(board, material, history, searcher.movelist) > 0) return false;
     if (incheck(board, material, board.side)) {
         claim(board.side == cB ? "1-0 {white mates (claimed by Kestrum)}"
                                : "0-1 {black mates (claimed by Kestrum)}");

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/attack.h"
+#include "board/legal.h"
 #include "board/log.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
@@ -248,14 +249,5 @@ bool cSearcher::checkdraw() {
 
 bool cSearcher::checkmoveislegal(unsigned move) {
     if (board.ply >= MaxPly || !history.hasroom(1)) return false;
-    const unsigned ply = board.ply;
-    gen_all_moves(board, material, movelist, NullMove);
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
-        if (movelist.moves[ply][i] != move) continue;
-        tMove m = move;
-        const bool illegal = makemove(board, material, history, m);
-        takemove(board, material, history);
-        return !illegal;
-    }
-    return false;
+    return islegalmove(board, material, history, movelist, move);
 }

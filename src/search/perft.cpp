@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/legal.h"
 #include "board/log.h"
-#include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/strutil.h"
@@ -20,42 +20,26 @@
         return;
     }
     gen_perft_moves(board, material, movelist);
-    const unsigned ply = board.ply;
     if (depth == 1) {
         U64 leaves = 0;
-        for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
-            tMove m = movelist.moves[ply][i];
-            if (!makemove(board, material, history, m)) ++leaves;
-            takemove(board, material, history);
-        }
+        visitlegalmoves(board, material, history, movelist, [&](tMove) { ++leaves; });
         nodes += leaves;
         return;
     }
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
-        tMove m = movelist.moves[ply][i];
-        if (!makemove(board, material, history, m)) go(depth - 1);
-        takemove(board, material, history);
-    }
+    visitlegalmoves(board, material, history, movelist, [&](tMove) { go(depth - 1); });
 }
 
 void cSearcher::goroot(unsigned depth) {
     if (depth == 0) return;
     gen_perft_moves(board, material, movelist);
-    const unsigned ply = board.ply;
     unsigned c = 0;
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
-        tMove m = movelist.moves[ply][i];
-        if (makemove(board, material, history, m)) {
-            takemove(board, material, history);
-            continue;
-        }
+    visitlegalmoves(board, material, history, movelist, [&](tMove m) {
         ++c;
         std::cout << "\nmove " << c << " " << printmove(m);
         const U64 before = nodes;
         go(depth - 1);
-        takemove(board, material, history);
         std::cout << " " << nodes - before;
-    }
+    });
 }
 
 void cSearcher::perftsingle() {

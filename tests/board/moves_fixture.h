@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/legal.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/movelist.h"
@@ -33,16 +34,7 @@ inline std::vector<std::string> coordinates(const std::vector<tMove>& moves) {
 
 // The legal moves of the position, in list order.
 inline std::vector<tMove> legalmoves(Position& p) {
-    gen_all_moves(p.board, p.material, p.list, NullMove);
-    const unsigned ply = p.board.ply;
-    std::vector<tMove> legal;
-    legal.reserve(p.list.movecount[ply]);
-    for (unsigned i = 0; i < p.list.movecount[ply]; ++i) {
-        tMove m = p.list.moves[ply][i];
-        if (!makemove(p.board, p.material, p.history, m)) legal.push_back(m);
-        takemove(p.board, p.material, p.history);
-    }
-    return legal;
+    return legalmoves(p.board, p.material, p.history, p.list);
 }
 
 // The generated move whose coordinate form is text ("e7e8q"), or NullMove.
@@ -66,12 +58,7 @@ inline int scoreof(Position& p, const std::string& text, tMove hashmove = NullMo
 inline U64 perft(Position& p, int depth) {
     if (depth == 0) return 1;
     gen_all_moves(p.board, p.material, p.list, NullMove);
-    const unsigned ply = p.board.ply;
     U64 n = 0;
-    for (unsigned i = 0; i < p.list.movecount[ply]; ++i) {
-        tMove m = p.list.moves[ply][i];
-        if (!makemove(p.board, p.material, p.history, m)) n += perft(p, depth - 1);
-        takemove(p.board, p.material, p.history);
-    }
+    visitlegalmoves(p.board, p.material, p.history, p.list, [&](tMove) { n += perft(p, depth - 1); });
     return n;
 }

@@ -6,6 +6,7 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
+#include "board/legal.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 
@@ -27,19 +28,14 @@ TEST(Repetition, ScanSinceTheLastIrreversibleMoveMatchesTheFullScan) {
                 board.ply = 0;
                 const bool found = history.findrepetition(board.key);
                 repetitions += found;
-                ASSERT_EQ(history.findrepetitionsince(board.key, board.fifty), found) << fen << " ply " << ply;
+                ASSERT_EQ(history.findrepetitionsince(board.key, board.fifty), found)
+                    << fen << " ply " << ply;
                 // Now and then a null move, as the search makes them (never in check).
                 if (random() % 7 == 0 && !incheck(board, material, board.side)) {
                     makenullmove(board, material, history);
                     continue;
                 }
-                gen_all_moves(board, material, list, NullMove);
-                std::vector<tMove> legal;
-                for (unsigned i = 0; i < list.movecount[0]; ++i) {
-                    tMove m = list.moves[0][i];
-                    if (!makemove(board, material, history, m)) legal.push_back(m);
-                    takemove(board, material, history);
-                }
+                const std::vector<tMove> legal = legalmoves(board, material, history, list);
                 if (legal.empty()) break;
                 tMove m = legal[random() % legal.size()];
                 board.ply = 0;

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "alloccount.h"
-#include "board/movegen.h"
+#include "board/legal.h"
 
 using namespace bookmaketest;
 
@@ -218,15 +218,8 @@ TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
             tMove move = NullMove;
             ASSERT_TRUE(reader.bookmove(board.key, move)) << opening;
             board.ply = 0;
-            gen_all_moves(board, material, list, NullMove);
-            bool legal = false;
-            for (unsigned i = 0; i < list.movecount[0] && !legal; ++i) {
-                tMove m = list.moves[0][i];
-                if (m != move) continue;
-                legal = !makemove(board, material, history, m);
-                takemove(board, material, history);
-            }
-            EXPECT_TRUE(legal) << opening << ": " << printmove(move);
+            EXPECT_TRUE(islegalmove(board, material, history, list, move))
+                << opening << ": " << printmove(move);
         }
     }
 }

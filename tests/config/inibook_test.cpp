@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "board/makemove.h"
+#include "board/legal.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "inisetup.h"
@@ -13,14 +13,14 @@ namespace {
 tMove legalmove(cSearcher& s, const std::string& text) {
     s.board.ply = 0;
     gen_all_moves(s.board, s.material, s.movelist, NullMove);
-    for (unsigned i = 0; i < s.movelist.movecount[0]; ++i) {
-        tMove m = s.movelist.moves[0][i];
-        const bool illegal = makemove(s.board, s.material, s.history, m);
-        takemove(s.board, s.material, s.history);
-        if (!illegal && printmove(m) == text) return m;
-    }
-    ADD_FAILURE() << text << " is not legal here";
-    return NullMove;
+    tMove found = NullMove;
+    visitlegalmoves(s.board, s.material, s.history, s.movelist, [&](tMove m) {
+        if (printmove(m) != text) return true;
+        found = m;
+        return false;
+    });
+    if (found == NullMove) ADD_FAILURE() << text << " is not legal here";
+    return found;
 }
 
 std::string bookbytes(const std::vector<S_bookentry>& records) {

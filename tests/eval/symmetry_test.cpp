@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "board/makemove.h"
+#include "board/legal.h"
 #include "board/movegen.h"
 #include "eval/eval.h"
 #include "position.h"
@@ -62,17 +62,12 @@ void walk(sWalk& w, int depth) {
     if (depth == 0 || ::testing::Test::HasFailure()) return;
     cBoard& board = w.position.board;
     gen_all_moves(board, w.position.material, w.position.list, NullMove);
-    const unsigned ply = board.ply;
-    for (unsigned i = 0; i < w.position.list.movecount[ply]; ++i) {
-        tMove m = w.position.list.moves[ply][i];
-        if (!makemove(board, w.position.material, w.position.history, m)) {
-            const std::size_t keep = w.line.size();
-            w.line += " " + std::to_string(m);
-            walk(w, depth - 1);
-            w.line.resize(keep);
-        }
-        takemove(board, w.position.material, w.position.history);
-    }
+    visitlegalmoves(board, w.position.material, w.position.history, w.position.list, [&](tMove m) {
+        const std::size_t keep = w.line.size();
+        w.line += " " + std::to_string(m);
+        walk(w, depth - 1);
+        w.line.resize(keep);
+    });
 }
 
 TEST(Symmetry, EveryPositionOfAShortWalk) {

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "board/legal.h"
 #include "fuzzcommon.h"
 #include "search/searcher.h"
 
@@ -99,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.board.ply = 0;
         fuzz::check(fuzz::sameboard(s.board, before), "the book step leaves the position", fen);
         if (s.bestmove != NullMove)
-            fuzz::check(fuzz::islegalmove(s.board, s.material, s.history, movelist, s.bestmove),
+            fuzz::check(islegalmove(s.board, s.material, s.history, movelist, s.bestmove),
                         "the book move played is legal", fen);
     }
     return 0;

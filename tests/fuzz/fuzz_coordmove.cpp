@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/attack.h"
+#include "board/legal.h"
 #include "board/makemove.h"
 #include "board/notation.h"
 #include "engine/engine.h"
@@ -65,12 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every legal move of the position reached is accepted in the form the engine writes it.
     if (!s.history.hasroom(2)) return 0;
-    std::vector<tMove> legal;
     s.board.ply = 0;
-    gen_all_moves(s.board, s.material, movelist, NullMove);
-    for (unsigned i = 0; i < movelist.movecount[0]; ++i)
-        if (fuzz::islegalmove(s.board, s.material, s.history, movelist, movelist.moves[0][i]))
-            legal.push_back(movelist.moves[0][i]);
+    const std::vector<tMove> legal = legalmoves(s.board, s.material, s.history, movelist);
     const std::string fen = fenfromboard(s.board, s.material);
     for (const tMove m : legal) {
         const unsigned count = s.history.count;

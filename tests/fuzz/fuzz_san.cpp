@@ -3,6 +3,7 @@
 // position as it was; a legal move is written back in SAN to the same move, then played.
 #include <sstream>
 
+#include "board/legal.h"
 #include "board/makemove.h"
 #include "board/notation.h"
 #include "fuzzcommon.h"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(fuzz::sameboard(board, before) && fuzz::samematerial(material, beforematerial),
                     "reading SAN leaves the position", san + "\n" + fenfromboard(before, material));
         if (move == NullMove) continue;
-        fuzz::check(fuzz::islegalmove(board, material, history, movelist, move), "SAN reads as a legal move",
+        fuzz::check(islegalmove(board, material, history, movelist, move), "SAN reads as a legal move",
                     san + " -> " + printmove(move) + "\n" + fenfromboard(board, material));
         const std::string written = movetosan(move, board, material, history);
         board.ply = 0;

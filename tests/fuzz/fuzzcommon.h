@@ -93,19 +93,4 @@ inline void checkposition(const cBoard& board, const cMaterial& material, const 
           context + "\n" + fen);
 }
 
-// Whether the move is one of the position's generated moves and leaves the mover's king safe; the
-// moves go to level 0 of the list, the position is left as it was.
-inline bool islegalmove(cBoard& board, cMaterial& material, cHistory& history, cMovelist& list, tMove move) {
-    board.ply = 0;
-    gen_all_moves(board, material, list, NullMove);
-    for (unsigned i = 0; i < list.movecount[0]; ++i) {
-        tMove m = list.moves[0][i];
-        if (m != move) continue;
-        const bool illegal = makemove(board, material, history, m);
-        takemove(board, material, history);
-        return !illegal;
-    }
-    return false;
-}
-
 } // namespace fuzz

@@ -114,22 +114,14 @@ std::string badmove(cDraw& d) {
 // Our copy of the game: the engine's position as its commands should leave it.
 class cModel {
   public:
-    cBoard board;
-    cMaterial material;
-    cHistory history;
-
     cModel() { EXPECT_TRUE(setup(startfen)); }
 
+    unsigned side() const { return p_->board.side; }
+    unsigned played() const { return p_->history.count; }
+    std::string fen() const { return p_->fen(); }
     std::vector<tMove> legal() {
-        std::vector<tMove> moves;
-        board.ply = 0;
-        gen_all_moves(board, material, *list_, NullMove);
-        for (unsigned i = 0; i < list_->movecount[0]; ++i) {
-            tMove m = list_->moves[0][i];
-            if (!makemove(board, material, history, m)) moves.push_back(m);
-            takemove(board, material, history);
-        }
-        return moves;
+        p_->board.ply = 0;
+        return legalmoves(p_->board, p_->material, p_->history, p_->list);
     }
     std::vector<std::string> legaltexts() {
         std::vector<std::string> texts;
@@ -149,14 +141,13 @@ class cModel {
             const std::string letters = "nbrq";
             const auto at = letters.find(text[4]);
             if (at == std::string::npos) return false;
-            prom = pwN + 2 * unsigned(at) + (board.side == cW ? 0 : 1);
+            prom = pwN + 2 * unsigned(at) + (side() == cW ? 0 : 1);
         }
         const unsigned from = fr2sq(text[0] - 'a', text[1] - '1'), to = fr2sq(text[2] - 'a', text[3] - '1');
         for (tMove m : legal()) {
             if (FROM(m) != from || TO(m) != to || (prom != 0 && prom != PROMOTED(m))) continue;
-            board.ply = 0;
-            makemove(board, material, history, m);
-            board.ply = 0;
+            makemove(p_->board, p_->material, p_->history, m);
+            p_->board.ply = 0;
             return true;
         }
         return false;
@@ -165,17 +156,17 @@ class cModel {
     bool setup(const std::string& fen) {
         std::ostringstream quiet;
         std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-        const bool ok = setepdposition(fen, board, material, history);
+        const bool ok = p_->set(fen);
         std::cout.rdbuf(saved);
         return ok;
     }
     void undo() {
-        takemove(board, material, history);
-        board.ply = 0;
+        takemove(p_->board, p_->material, p_->history);
+        p_->board.ply = 0;
     }
 
   private:
-    std::unique_ptr<cMovelist> list_ = std::make_unique<cMovelist>();
+    std::unique_ptr<sPosition> p_ = std::make_unique<sPosition>();
 };
 
 // A line end as a GUI may send it.
@@ -296,10 +287,10 @@ class cXbSession {
             colour_ = NoSide;
             break;
         case Xb::Go:
-            colour_ = int(m_.board.side);
+            colour_ = int(m_.side());
             break;
         case Xb::PlayOther:
-            colour_ = int(m_.board.side ^ 1);
+            colour_ = int(m_.side() ^ 1);
             break;
         case Xb::Analyze:
             analyze_ = true;
@@ -320,10 +311,10 @@ class cXbSession {
             break;
         }
         case Xb::Undo:
-            if (m_.history.count >= 1) m_.undo();
+            if (m_.played() >= 1) m_.undo();
             break;
         case Xb::Remove:
-            if (m_.history.count >= 2) m_.undo(), m_.undo();
+            if (m_.played() >= 2) m_.undo(), m_.undo();
             break;
         default:
             break;
@@ -334,7 +325,7 @@ class cXbSession {
     // short by a line sent during it, handled after the move; at times the input ends instead, or the
     // line is "quit". False when the session has ended.
     bool turns() {
-        while (s_.ok() && !analyze_ && int(m_.board.side) == colour_ && !m_.legal().empty()) {
+        while (s_.ok() && !analyze_ && int(m_.side()) == colour_ && !m_.legal().empty()) {
             const bool close = d_.chance(4);
             const sXbLine during = close ? sXbLine{} : next(true);
             if (close)
@@ -355,7 +346,7 @@ class cXbSession {
         const std::string move = line.substr(5);
         const std::vector<std::string> moves = m_.legaltexts();
         EXPECT_NE(std::find(moves.begin(), moves.end(), move), moves.end())
-            << "illegal move " << move << " in " << fenfromboard(m_.board, m_.material) << "\n"
+            << "illegal move " << move << " in " << m_.fen() << "\n"
             << s_.transcript();
         m_.play(move);
         ++moves_;
@@ -551,7 +542,7 @@ class cUciSession {
                                                         "go depth -4",
                                                         "go movetime 99999999",
                                                         "go infinite depth 2"};
-        sGo g{m_.legaltexts(), fenfromboard(m_.board, m_.material)};
+        sGo g{m_.legaltexts(), m_.fen()};
         gos_.push_back(g);
         const bool islong = d_.chance(40);
         const std::string line = islong ? d_.pick(longgo) : d_.pick(shortgo);

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
-#include "board/makemove.h"
+#include "board/legal.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/position.h"
 #include "platform/buildstamp.h"
 #include "protocol/session.h"
 
@@ -115,42 +115,30 @@ class cXboard {
 // Our own record of the game: moves are matched against the generated legal moves, as the engine does.
 class cGame {
   public:
-    cBoard board;
-    cMaterial material;
-    cHistory history;
-
-    explicit cGame(const std::string& fen = startfen) {
-        EXPECT_TRUE(setepdposition(fen, board, material, history));
-    }
+    explicit cGame(const std::string& fen = startfen) { EXPECT_TRUE(p_->set(fen)); }
 
     std::vector<std::string> legal() {
         std::vector<std::string> moves;
-        board.ply = 0;
-        gen_all_moves(board, material, *list_, NullMove);
-        for (unsigned i = 0; i < list_->movecount[0]; ++i) {
-            tMove m = list_->moves[0][i];
-            if (!makemove(board, material, history, m)) moves.push_back(printmove(m));
-            takemove(board, material, history);
-        }
+        p_->board.ply = 0;
+        for (tMove m : legalmoves(p_->board, p_->material, p_->history, p_->list))
+            moves.push_back(printmove(m));
         return moves;
     }
     // Plays the move named exactly by its coordinate text; false when it is not legal here.
     bool play(const std::string& text) {
-        board.ply = 0;
-        gen_all_moves(board, material, *list_, NullMove);
-        for (unsigned i = 0; i < list_->movecount[0]; ++i) {
-            tMove m = list_->moves[0][i];
-            if (printmove(m) != text) continue;
-            if (!makemove(board, material, history, m)) return true;
-            takemove(board, material, history);
-            return false;
+        p_->board.ply = 0;
+        gen_all_moves(p_->board, p_->material, p_->list, NullMove);
+        const unsigned n = p_->list.movecount[0];
+        for (unsigned i = 0; i < n; ++i) {
+            const tMove m = p_->list.moves[0][i];
+            if (printmove(m) == text) return makelegalmove(p_->board, p_->material, p_->history, m);
         }
         return false;
     }
-    std::string fen() const { return fenfromboard(board, material); }
+    std::string fen() const { return p_->fen(); }
 
   private:
-    std::unique_ptr<cMovelist> list_ = std::make_unique<cMovelist>();
+    std::unique_ptr<sPosition> p_ = std::make_unique<sPosition>();
 };
 
 // The first four fields of a FEN: the position without the move counters.

@@ -3,24 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "board/attack.h"
+#include "board/legal.h"
 #include "board/makemove.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "searchsetup.h"
 
 namespace {
-unsigned countlegal(cSearcher& s) {
-    gen_all_moves(s.board, s.material, s.movelist, NullMove);
-    const unsigned ply = s.board.ply;
-    unsigned n = 0;
-    for (unsigned i = 0; i < s.movelist.movecount[ply]; ++i) {
-        tMove m = s.movelist.moves[ply][i];
-        if (!makemove(s.board, s.material, s.history, m)) ++n;
-        takemove(s.board, s.material, s.history);
-    }
-    return n;
-}
-
 // Plays row 0 of the principal variation and tells whether it ends with the side to move mated;
 // takes the moves back afterwards.
 bool pvendsinmate(cSearcher& s) {
@@ -34,7 +23,8 @@ bool pvendsinmate(cSearcher& s) {
         else
             break;
     }
-    const bool mated = legal && incheck(s.board, s.material, s.board.side) && countlegal(s) == 0;
+    const bool mated = legal && incheck(s.board, s.material, s.board.side) &&
+                       countlegalmoves(s.board, s.material, s.history, s.movelist) == 0;
     for (unsigned i = 0; i < played; ++i)
         takemove(s.board, s.material, s.history);
     return mated;
