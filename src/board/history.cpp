@@ -2,10 +2,11 @@
 
 #include <iostream>
 
-#include "board/notation.h"
+#include "board/moveprint.h"
 
 void cHistory::clearhistory() {
-    for (auto& e : entries) e = sUndo{};
+    for (auto& e : entries)
+        e = sUndo{};
     count = 0;
 }
 
@@ -26,6 +27,7 @@ void cHistory::printonehistory(unsigned i) const { std::cout << "\n->" << entrie
 
 void cHistory::printallhistory() const {
     std::cout << "\n game line : ";
-    for (unsigned i = 0; i < count; ++i) std::cout << printmove(entries[i].move) << " ";
+    for (unsigned i = 0; i < count; ++i)
+        std::cout << printmove(entries[i].move) << " ";
     std::cout << "\n";
 }
