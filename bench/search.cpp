@@ -40,10 +40,7 @@ int main() {
         if (!setepdposition(p.fen, s.board, s.material, s.history)) return 1;
         s.hashtable.reset_tables();
         s.pawntable.reset_tables();
-        s.clock.resettimeparam(cW);
-        s.clock.resettimeparam(cB);
-        s.clock.setdepth(p.depth);
-        s.clock.fixeddepth = true;
+        s.clock.searchtodepth(p.depth);
 
         std::ostringstream sink;
         std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());

@@ -47,6 +47,14 @@ class cEngine {
     void uci_go(std::string line);
 
   private:
+    // An xboard command word and its handler. The words are tested in table order as substrings of
+    // the line, and the first one found runs, with the line and the index at which the word stands.
+    struct sXboardWord {
+        const char* word;
+        void (*handle)(cEngine& engine, const std::string& command, std::size_t at);
+    };
+    static const sXboardWord xboardwords[];
+
     [[noreturn]] void xboardquit();
     bool handlexboard(const std::string& command);
     void setupxboardclock();

@@ -67,10 +67,7 @@ void cEngine::uciposition(std::string line) {
     std::cout << "\n";
 }
 
-void cEngine::init_go() {
-    searcher.clock.resettimeparam(cW);
-    searcher.clock.resettimeparam(cB);
-}
+void cEngine::init_go() { searcher.clock.resetlimits(); }
 
 void cEngine::uci_go(std::string line) {
     cSearcher& s = searcher;
@@ -88,28 +85,18 @@ void cEngine::uci_go(std::string line) {
         const std::int64_t d = value("depth");
         depth = d < 0 || d > 48 ? 48 : static_cast<unsigned>(d);
         depthgiven = true;
-        clock.setdepth(depth);
-        clock.fixedtime = false;
-        clock.fixeddepth = true;
     }
     if (findsubstr("movetime", line, pos)) {
-        clock.settimepermove(clampms(value("movetime")));
-        clock.fixedtime = true;
-        clock.fixeddepth = false;
-        clock.setdepth(48);
+        clock.settimelimit(clampms(value("movetime")));
         clockgiven = true;
     }
     if (findsubstr("infinite", line, pos)) s.searchmode = SearchInfinite;
     if (findsubstr("wtime", line, pos)) {
-        clock.setmovetime(clampms(value("wtime")), cW);
-        clock.fixedtime = false;
-        clock.setdepth(48);
+        clock.setclocklimit(clampms(value("wtime")), cW);
         clockgiven = true;
     }
     if (findsubstr("btime", line, pos)) {
-        clock.setmovetime(clampms(value("btime")), cB);
-        clock.fixedtime = false;
-        clock.setdepth(48);
+        clock.setclocklimit(clampms(value("btime")), cB);
         clockgiven = true;
     }
     // With no time left an increment cannot be spent: it comes only after the move.
@@ -125,10 +112,7 @@ void cEngine::uci_go(std::string line) {
         clock.movespercontrol = mtg;
     }
     // A depth is a cap beside the clock: with a clock both hold; without one only the depth ends it.
-    if (depthgiven) {
-        clock.setdepth(depth);
-        clock.fixeddepth = !clockgiven;
-    }
+    if (depthgiven) clock.setdepthlimit(depth, !clockgiven);
     if (logger.on)
         logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) "
                       << clock.movestogo[cB] << "(b)"

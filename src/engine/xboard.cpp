@@ -83,28 +83,16 @@ void cEngine::xboardlevel(std::string line, int skip) {
     const std::int64_t minutes = clampms(values[1], 60000), seconds = clampms(values[2], 1000);
     const unsigned base = static_cast<unsigned>(std::min<std::int64_t>(minutes + seconds, MaxClockMs));
     const unsigned inc = clampms(values[3], 1000);
-    cClock& clock = searcher.clock;
-    clock.setmovestogo(moves, cW);
-    clock.setmovestogo(moves, cB);
-    clock.movespercontrol = moves;
+    // The latest time-control command decides: a level ends a fixed time per move and a depth cap.
+    searcher.clock.setcontrollimit(moves, base, inc);
     levelmoves = static_cast<int>(moves);
-    clock.setsessiontime(base, cW);
-    clock.setsessiontime(base, cB);
-    clock.setinc(inc, cW);
-    clock.setinc(inc, cB);
-    clock.setdepth(48);
-    clock.fixeddepth = false;
-    // The latest time-control command decides: a level ends a fixed time per move.
-    clock.settimepermove(0);
-    clock.fixedtime = false;
     sdcap = -1;
     gameclock = true;
 }
 
 // Clears the time control of both sides together with the values kept beside the clock.
 void cEngine::resetxboardclock() {
-    searcher.clock.resettimeparam(cW);
-    searcher.clock.resettimeparam(cB);
+    searcher.clock.resetlimits();
     sdcap = -1;
     gameclock = false;
     owntime = opptime = -1;
@@ -147,126 +135,142 @@ void cEngine::process_xboard() {
     }
 }
 
+namespace {
+using C = const std::string&;
+} // namespace
+
+// Tested in this order; words with a trailing blank take a value after it.
+const cEngine::sXboardWord cEngine::xboardwords[] = {
+        {"xboard", [](cEngine&, C, std::size_t) {}},
+        {"accepted ", [](cEngine&, C, std::size_t) {}},
+        {"rejected ", [](cEngine&, C, std::size_t) {}},
+        {"analyze",
+         [](cEngine& e, C, std::size_t) {
+             e.analyzemode = true;
+             e.searcher.searchmode = SearchInfinite;
+         }},
+        {"exit",
+         [](cEngine& e, C, std::size_t) {
+             e.analyzemode = false;
+             e.searcher.searchmode = SearchNormal;
+         }},
+        {"protover", [](cEngine& e, C, std::size_t) { e.sayfeatures(); }},
+        {"new",
+         [](cEngine& e, C, std::size_t) {
+             e.enginecolour = cB;
+             setepdposition(startfen, e.searcher.board, e.searcher.material, e.searcher.history);
+             e.resetxboardclock();
+         }},
+        {"hard", [](cEngine& e, C, std::size_t) { e.useponder = true; }},
+        {"easy", [](cEngine& e, C, std::size_t) { e.useponder = false; }},
+        {"quit", [](cEngine& e, C, std::size_t) { e.xboardquit(); }},
+        {"random", [](cEngine&, C, std::size_t) {}},
+        {"force", [](cEngine& e, C, std::size_t) { e.enginecolour = NoSide; }},
+        {"go", [](cEngine& e, C, std::size_t) { e.enginecolour = static_cast<int>(e.searcher.board.side); }},
+        {"playother",
+         [](cEngine& e, C, std::size_t) { e.enginecolour = static_cast<int>(e.searcher.board.side ^ 1); }},
+        {"white", [](cEngine&, C, std::size_t) {}},
+        {"black", [](cEngine&, C, std::size_t) {}},
+        {"level ", [](cEngine& e, C command, std::size_t at) { e.xboardlevel(command, static_cast<int>(at) + 6); }},
+        {"undo",
+         [](cEngine& e, C, std::size_t) {
+             cSearcher& s = e.searcher;
+             if (s.history.count >= 1) {
+                 takemove(s.board, s.material, s.history);
+                 s.board.ply = 0;
+             }
+         }},
+        {"remove",
+         [](cEngine& e, C, std::size_t) {
+             cSearcher& s = e.searcher;
+             if (s.history.count >= 2) {
+                 takemove(s.board, s.material, s.history);
+                 takemove(s.board, s.material, s.history);
+                 s.board.ply = 0;
+             }
+         }},
+        {"sd ",
+         [](cEngine& e, C command, std::size_t at) {
+             const std::int64_t n = strtoint64(command, at + 3);
+             cClock& clock = e.searcher.clock;
+             clock.setdepthlimit(n < 0 || n > 48 ? 48 : static_cast<unsigned>(n), true);
+             e.sdcap = static_cast<int>(clock.depth);
+         }},
+        {"st ",
+         [](cEngine& e, C command, std::size_t at) {
+             // A fixed time per move ends a level: no moves to a control, no base time, no increment.
+             e.searcher.clock.settimelimit(clampms(strtoint64(command, at + 3), 1000));
+             e.levelmoves = 0;
+             e.sdcap = -1;
+             e.gameclock = true;
+         }},
+        {"time ",
+         [](cEngine& e, C command, std::size_t at) {
+             if (WindowsBuild) std::cout << "***************time recog (" << command << ")\n";
+             const unsigned t = clampms(strtoint64(command, at + 5), 10);
+             e.searcher.clock.setclocklimit(t, e.enginecolour == cW ? cW : cB);
+             e.owntime = t;
+             e.gameclock = true;
+         }},
+        {"otim ",
+         [](cEngine& e, C command, std::size_t at) {
+             if (WindowsBuild) std::cout << "*******************otim recog (" << command << ")\n";
+             const unsigned t = clampms(strtoint64(command, at + 5), 10);
+             e.searcher.clock.setmovetime(t, e.enginecolour == cW ? cB : cW);
+             e.opptime = t;
+             e.gameclock = true;
+         }},
+        {"ping ",
+         [](cEngine&, C command, std::size_t at) {
+             std::cout << "pong " << pingreply(command.substr(at + 5)) << "\n";
+         }},
+        {"usermove ",
+         [](cEngine& e, C command, std::size_t at) {
+             const std::string move = command.substr(at + 9);
+             if (!e.parse_move(move)) {
+                 std::cout << "\n not understood move " << move << "\n";
+                 std::cout << "Illegal move: " << move << "\n";
+             }
+         }},
+        {"print",
+         [](cEngine& e, C, std::size_t) {
+             e.searcher.board.printboard();
+             e.searcher.material.printmaterial();
+             std::cout << "\n";
+         }},
+        {"setboard ",
+         [](cEngine& e, C command, std::size_t) {
+             const std::string fen = command.size() > 9 ? command.substr(9) : "";
+             cSearcher& s = e.searcher;
+             if (!setepdposition(fen, s.board, s.material, s.history))
+                 std::cout << "\ntellusererror Illegal position\n";
+         }},
+        {"clearhash", [](cEngine& e, C, std::size_t) { e.searcher.hashtable.reset_tables(); }},
+        {"perftfile",
+         [](cEngine& e, C, std::size_t) {
+             e.searcher.history.clearhistory();
+             e.resetxboardclock();
+             e.searcher.searchmode = SearchPerftFile;
+         }},
+        {"eval",
+         [](cEngine& e, C, std::size_t) {
+             cSearcher& s = e.searcher;
+             const int score = s.evaluator.eval(s.board, s.material, s.pawntable);
+             std::cout << "\n eval score: " << score << "\n normalised : " << score * 100 / 256 << "\n";
+         }},
+        {"fenstr",
+         [](cEngine& e, C, std::size_t) {
+             std::cout << "\n" << fenfromboard(e.searcher.board, e.searcher.material);
+         }},
+};
+
 bool cEngine::handlexboard(const std::string& command) {
-    static const char* const words[] = {
-        "xboard",    "accepted ", "rejected ", "analyze",   "exit",      "protover",  "new",   "hard",
-        "easy",      "quit",      "random",    "force",     "go",        "playother", "white", "black",
-        "level ",    "undo",      "remove",    "sd ",       "st ",       "time ",     "otim ", "ping ",
-        "usermove ", "print",     "setboard ", "clearhash", "perftfile", "eval",      "fenstr"};
-    int pos = -1;
-    std::string word;
-    for (const char* w : words) {
-        if (findsubstr(w, command, pos)) {
-            word = w;
-            break;
+    for (const sXboardWord& w : xboardwords) {
+        int pos = -1;
+        if (findsubstr(w.word, command, pos)) {
+            w.handle(*this, command, static_cast<std::size_t>(pos));
+            return true;
         }
     }
-    if (word.empty()) return false;
-    cClock& clock = searcher.clock;
-    cBoard& board = searcher.board;
-    const std::size_t at = static_cast<std::size_t>(pos);
-    if (word == "xboard" || word == "accepted " || word == "rejected ") {
-    } else if (word == "analyze") {
-        analyzemode = true;
-        searcher.searchmode = SearchInfinite;
-    } else if (word == "exit") {
-        analyzemode = false;
-        searcher.searchmode = SearchNormal;
-    } else if (word == "protover") {
-        sayfeatures();
-    } else if (word == "new") {
-        enginecolour = cB;
-        setepdposition(startfen, board, searcher.material, searcher.history);
-        resetxboardclock();
-    } else if (word == "hard") {
-        useponder = true;
-    } else if (word == "easy") {
-        useponder = false;
-    } else if (word == "quit") {
-        xboardquit();
-    } else if (word == "random") {
-    } else if (word == "force") {
-        enginecolour = NoSide;
-    } else if (word == "go") {
-        enginecolour = static_cast<int>(board.side);
-    } else if (word == "playother") {
-        enginecolour = static_cast<int>(board.side ^ 1);
-    } else if (word == "white" || word == "black") {
-    } else if (word == "level ") {
-        xboardlevel(command, pos + 6);
-    } else if (word == "undo") {
-        if (searcher.history.count >= 1) {
-            takemove(board, searcher.material, searcher.history);
-            board.ply = 0;
-        }
-    } else if (word == "remove") {
-        if (searcher.history.count >= 2) {
-            takemove(board, searcher.material, searcher.history);
-            takemove(board, searcher.material, searcher.history);
-            board.ply = 0;
-        }
-    } else if (word == "sd ") {
-        const std::int64_t n = strtoint64(command, at + 3);
-        clock.setdepth(n < 0 || n > 48 ? 48 : static_cast<unsigned>(n));
-        clock.fixedtime = false;
-        clock.fixeddepth = true;
-        sdcap = static_cast<int>(clock.depth);
-    } else if (word == "st ") {
-        clock.settimepermove(clampms(strtoint64(command, at + 3), 1000));
-        clock.fixedtime = true;
-        // A fixed time per move ends a level: no moves to a control, no base time, no increment.
-        for (unsigned side : {cW, cB}) {
-            clock.setmovestogo(0, side);
-            clock.setsessiontime(0, side);
-            clock.setinc(0, side);
-        }
-        clock.movespercontrol = 0;
-        levelmoves = 0;
-        clock.fixeddepth = false;
-        clock.setdepth(48);
-        sdcap = -1;
-        gameclock = true;
-    } else if (word == "time ") {
-        if (WindowsBuild) std::cout << "***************time recog (" << command << ")\n";
-        clock.fixedtime = false;
-        clock.setdepth(48);
-        const unsigned t = clampms(strtoint64(command, at + 5), 10);
-        clock.setmovetime(t, enginecolour == cW ? cW : cB);
-        owntime = t;
-        gameclock = true;
-    } else if (word == "otim ") {
-        if (WindowsBuild) std::cout << "*******************otim recog (" << command << ")\n";
-        const unsigned t = clampms(strtoint64(command, at + 5), 10);
-        clock.setmovetime(t, enginecolour == cW ? cB : cW);
-        opptime = t;
-        gameclock = true;
-    } else if (word == "ping ") {
-        std::cout << "pong " << pingreply(command.substr(at + 5)) << "\n";
-    } else if (word == "usermove ") {
-        const std::string move = command.substr(at + 9);
-        if (!parse_move(move)) {
-            std::cout << "\n not understood move " << move << "\n";
-            std::cout << "Illegal move: " << move << "\n";
-        }
-    } else if (word == "print") {
-        board.printboard();
-        searcher.material.printmaterial();
-        std::cout << "\n";
-    } else if (word == "setboard ") {
-        const std::string fen = command.size() > 9 ? command.substr(9) : "";
-        if (!setepdposition(fen, board, searcher.material, searcher.history))
-            std::cout << "\ntellusererror Illegal position\n";
-    } else if (word == "clearhash") {
-        searcher.hashtable.reset_tables();
-    } else if (word == "perftfile") {
-        searcher.history.clearhistory();
-        resetxboardclock();
-        searcher.searchmode = SearchPerftFile;
-    } else if (word == "eval") {
-        const int s = searcher.evaluator.eval(board, searcher.material, searcher.pawntable);
-        std::cout << "\n eval score: " << s << "\n normalised : " << s * 100 / 256 << "\n";
-    } else if (word == "fenstr") {
-        std::cout << "\n" << fenfromboard(board, searcher.material);
-    }
-    return true;
+    return false;
 }

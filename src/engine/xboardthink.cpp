@@ -68,10 +68,7 @@ void cEngine::setupxboardclock() {
             clock.setmovestogo(clock.movespercontrol - made % clock.movespercontrol, own);
         }
     }
-    if (sdcap >= 0) {
-        clock.setdepth(static_cast<unsigned>(sdcap));
-        clock.fixeddepth = !gameclock;
-    }
+    if (sdcap >= 0) clock.setdepthlimit(static_cast<unsigned>(sdcap), !gameclock);
 }
 
 void cEngine::xboard_think() {

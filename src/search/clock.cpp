@@ -69,6 +69,49 @@ void cClock::resettimeparam(unsigned side) {
     movespercontrol = 0;
 }
 
+void cClock::resetlimits() {
+    resettimeparam(cW);
+    resettimeparam(cB);
+}
+
+void cClock::setdepthlimit(unsigned d, bool alone) {
+    setdepth(d);
+    fixeddepth = alone;
+    if (alone) fixedtime = false;
+}
+
+void cClock::settimelimit(std::int64_t ms) {
+    settimepermove(ms);
+    fixedtime = true;
+    for (unsigned side : {cW, cB}) {
+        setmovestogo(0, side);
+        setsessiontime(0, side);
+        setinc(0, side);
+    }
+    movespercontrol = 0;
+    fixeddepth = false;
+    setdepth(MaxPly);
+}
+
+void cClock::setclocklimit(std::int64_t timeleft, unsigned side) {
+    setmovetime(timeleft, side);
+    fixedtime = false;
+    setdepth(MaxPly);
+}
+
+void cClock::setcontrollimit(unsigned moves, std::int64_t base, std::int64_t increment) {
+    for (unsigned side : {cW, cB}) {
+        setmovestogo(moves, side);
+        setsessiontime(base, side);
+        setinc(increment, side);
+    }
+    movespercontrol = moves;
+    setdepth(MaxPly);
+    fixeddepth = false;
+    settimepermove(0);
+    fixedtime = false;
+}
+
 void cClock::allocatemovetime(unsigned side, unsigned mode) {
     const bool known = side <= cB;
     const std::int64_t timeleft = known ? asms(movetime[side]) : 0;

@@ -45,6 +45,32 @@ class cClock {
     void setstoptime(std::int64_t time) { stoptime = time; }
 
     void resettimeparam(unsigned side);
+
+    // The limits of the coming search. The front ends apply them as their commands arrive, the tests
+    // and the benchmark once per search; each says what it changes besides its own values.
+    // Both sides' controls and every limit cleared: resettimeparam for White, then for Black.
+    void resetlimits();
+    // A depth cap: the search ends after that depth (0 to 47; any other value is no cap). Alone, with no
+    // time limit beside it, the search is bounded by its depth only: the budget is infinite.
+    void setdepthlimit(unsigned depth, bool alone);
+    // A fixed time per move. It takes the place of a game clock's control (no moves to a control, base
+    // time or increment) and of a depth cap.
+    void settimelimit(std::int64_t ms);
+    // The time left on one side's game clock; it ends a depth cap and the fixed-time flag.
+    void setclocklimit(std::int64_t timeleft, unsigned side);
+    // A game clock's control for both sides: moves to the control (0 for none), base time and increment.
+    // It takes the place of a fixed time per move and of a depth cap.
+    void setcontrollimit(unsigned moves, std::int64_t base, std::int64_t increment);
+    // A search bounded by depth alone, or by a fixed time per move alone, from cleared limits.
+    void searchtodepth(unsigned d) {
+        resetlimits();
+        setdepthlimit(d, true);
+    }
+    void searchfortime(std::int64_t ms) {
+        resetlimits();
+        settimelimit(ms);
+    }
+
     void allocatemovetime(unsigned side, unsigned mode);
     void startsearchtimer(unsigned side, unsigned mode, bool ponderhit);
     void adjustforphit();

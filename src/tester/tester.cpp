@@ -129,17 +129,11 @@ bool cTester::nextline(std::string& line) {
 }
 
 void cTester::setlimit(bool bydepth) {
-    cClock& clock = searcher.clock;
-    clock.resettimeparam(cW);
-    clock.resettimeparam(cB);
     if (bydepth) {
         // Depths outside 0..47 (negative ones included) become the full depth.
-        clock.setdepth(static_cast<unsigned>(testdepth));
-        clock.fixeddepth = true;
-        clock.fixedtime = false;
+        searcher.clock.searchtodepth(static_cast<unsigned>(testdepth));
     } else {
-        clock.settimepermove(movetime);
-        clock.fixedtime = true;
+        searcher.clock.searchfortime(movetime);
     }
 }
 

@@ -60,11 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A short search with the switches and numbers read, on a small endgame.
     fuzz::check(setepdposition(SearchPosition, s.board, s.material, s.history), "search position");
-    s.clock.resettimeparam(cW);
-    s.clock.resettimeparam(cB);
-    s.clock.setdepth(SearchDepth);
-    s.clock.fixeddepth = true;
-    s.clock.fixedtime = false;
+    s.clock.searchtodepth(SearchDepth);
     s.searchmode = SearchNormal;
     s.compute();
     fuzz::check(s.bestmove != NullMove, "the search finds a move", SearchPosition);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "logcapture.h"
@@ -269,5 +270,84 @@ TEST(Clock, PonderHitAdjustmentKeepsAtLeastAQuarterMore) {
         const std::string out = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(clock.alloctime, c.result) << c.alloctime << " " << c.pondered;
         EXPECT_NE(out.find(" new alloctime " + std::to_string(c.result) + "\n"), std::string::npos) << out;
+    }
+}
+
+// The limit operations as the front ends combine them: what each leaves in the clock and the budget
+// the allocation then gives White.
+TEST(ClockLimits, CombineAsTheCommandsArrive) {
+    struct State {
+        unsigned depth;
+        bool fixeddepth, fixedtime;
+        std::int64_t permove;
+        unsigned togo, control;
+        std::int64_t session, increment, timeleft, budget;
+    };
+    const struct {
+        const char* name;
+        std::function<void(cClock&)> steps;
+        State expected;
+    } cases[] = {
+        {"depth alone, from a game in progress",
+         [](cClock& c) {
+             c.setcontrollimit(40, 300000, 2000);
+             c.setclocklimit(100000, cW);
+             c.searchtodepth(6);
+         },
+         {6, true, false, 0, 0, 0, 0, 0, 0, InfiniteTime}},
+        {"time per move alone",
+         [](cClock& c) { c.searchfortime(5000); },
+         {48, false, true, 5000, 0, 0, 0, 0, 0, 4800}},
+        {"a fixed time ends a level and a depth cap",
+         [](cClock& c) {
+             c.setcontrollimit(40, 300000, 2000);
+             c.setdepthlimit(5, true);
+             c.settimelimit(3000);
+         },
+         {48, false, true, 3000, 0, 0, 0, 0, 0, 2800}},
+        {"a level ends a fixed time",
+         [](cClock& c) {
+             c.settimelimit(3000);
+             c.setcontrollimit(40, 300000, 2000);
+             c.setclocklimit(300000, cW);
+         },
+         {48, false, false, 0, 40, 40, 300000, 2000, 300000, 9001}},
+        {"a depth cap beside a clock",
+         [](cClock& c) {
+             c.setclocklimit(60000, cW);
+             c.setdepthlimit(5, false);
+         },
+         {5, false, false, 0, 0, 0, 0, 0, 60000, 2000}},
+        // The clock's time puts the depth back to none and leaves the depth-only mode as it was.
+        {"clock time after a depth alone",
+         [](cClock& c) {
+             c.setdepthlimit(5, true);
+             c.setclocklimit(60000, cW);
+         },
+         {48, true, false, 0, 0, 0, 0, 0, 60000, InfiniteTime}},
+        {"a depth beyond the range is none",
+         [](cClock& c) { c.searchtodepth(60); },
+         {48, true, false, 0, 0, 0, 0, 0, 0, InfiniteTime}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        cClock clock = fakeclocked();
+        clock.resetlimits();
+        k.steps(clock);
+        const State& e = k.expected;
+        EXPECT_EQ(clock.depth, e.depth);
+        EXPECT_EQ(clock.fixeddepth, e.fixeddepth);
+        EXPECT_EQ(clock.fixedtime, e.fixedtime);
+        EXPECT_EQ(clock.timepermove, e.permove);
+        for (unsigned side : {cW, cB}) {
+            EXPECT_EQ(clock.movestogo[side], e.togo);
+            EXPECT_EQ(clock.sessiontime[side], e.session);
+            EXPECT_EQ(clock.inc[side], e.increment);
+        }
+        EXPECT_EQ(clock.movespercontrol, e.control);
+        EXPECT_EQ(clock.movetime[cW], e.timeleft);
+        LogCapture log;
+        clock.allocatemovetime(cW, SearchNormal);
+        EXPECT_EQ(clock.alloctime, e.budget);
     }
 }

@@ -53,7 +53,7 @@ std::string nextline() {
 
 std::unique_ptr<cSearcher> polling(const std::string& fen) {
     auto s = searcherat(fen, 48);
-    s->clock.fixeddepth = false;
+    s->clock.setdepthlimit(MaxPly, false);
     s->noinput = false;
     return s;
 }

@@ -222,7 +222,7 @@ TEST(SearchLimits, ABudgetOfZeroStopsAtTheFirstPollOfIteration3) {
         ASSERT_TRUE(s->checkmoveislegal(move)) << text;
         makemove(s->board, s->material, s->history, move);
     }
-    s->clock.fixeddepth = false;
+    s->clock.setdepthlimit(MaxPly, false);
     CoutCapture out;
     s->compute();
     EXPECT_NE(s->bestmove, NullMove);

@@ -15,10 +15,7 @@ inline std::int64_t fakenow_ms = 0;
 inline std::int64_t fakenow() { return fakenow_ms; }
 
 inline void setfixeddepth(cSearcher& s, unsigned depth) {
-    s.clock.resettimeparam(cW);
-    s.clock.resettimeparam(cB);
-    s.clock.setdepth(depth);
-    s.clock.fixeddepth = true;
+    s.clock.searchtodepth(depth);
     s.noinput = true;
 }
 
