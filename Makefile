@@ -1,9 +1,10 @@
 # Thin wrapper over CMake. `make run` builds and starts the engine, `make test` builds and runs every test.
 BUILD      ?= build
 ASANBUILD  ?= build-asan
+WINBUILD   ?= build-windows
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan bench bench-signature test-gui deps configure clean
+.PHONY: all run test asan bench bench-signature test-gui deps configure windows test-windows configure-windows clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +28,21 @@ asan: deps
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	cd $(ASANBUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# The 64-bit Windows console program, cross-built with mingw-w64 (installs it and wine when missing),
+# and its whole test suite run under wine. GoogleTest is compiled for Windows inside the build tree.
+configure-windows:
+	@bash scripts/install-deps-windows.sh
+	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DKESTRUM_GTEST_SOURCE=/usr/src/googletest > /dev/null
+
+windows: configure-windows
+	cmake --build $(WINBUILD) -j $(JOBS) --target kestrum
+
+test-windows: configure-windows
+	cmake --build $(WINBUILD) -j $(JOBS)
+	bash scripts/wine-run.sh --init $(WINBUILD)
+	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
 test-gui: configure
@@ -56,4 +72,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(WINBUILD)

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "platform/buildvariant.h"
 #include "protocol/session.h"
 
 namespace {
@@ -91,6 +92,7 @@ TEST(Startup, OverlongWordIsOneUnknownCommand) {
 }
 
 TEST(Startup, InterruptSignalIsIgnoredWhileWaiting) {
+    if (WindowsBuild) GTEST_SKIP() << "Windows has no interrupt signal";
     cSession s;
     ASSERT_TRUE(s.start());
     s.expect("ini file not found");
