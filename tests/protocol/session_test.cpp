@@ -151,13 +151,6 @@ TEST(Session, StuckProgramsTimeOut) {
     EXPECT_LT(elapsed_ms(start), 5000);
 }
 
-TEST(Session, MissingProgramIsReported) {
-    cSession s("/nonexistent/kestrum");
-    ASSERT_TRUE(s.start());
-    EXPECT_NONFATAL_FAILURE(s.expect_exit(0), "exited with 127");
-    EXPECT_NE(s.errors().find("cannot execute"), std::string::npos);
-}
-
 #else
 
 TEST(Session, ConversationLinesAndExitStatus) {
@@ -222,39 +215,31 @@ TEST(Session, FailuresComeQuicklyWithTheTranscriptAndKillTheProgram) {
 }
 
 TEST(Session, StuckProgramsTimeOut) {
+    // The benchmark at a great depth runs long and reads no input.
+    const struct {
+        void (*act)(cSession&);
+        const char* failure;
+    } cases[] = {
+        {[](cSession& s) { s.sendraw(std::string(1 << 20, 'x'), 300); }, "took no input"},
+        {[](cSession& s) { s.expect_exit(0, 300); }, "still running after 300 ms"},
+        {[](cSession& s) { s.readall(300); }, "did not end"},
+    };
     auto start = std::chrono::steady_clock::now();
-    // The benchmark reads no input while it searches.
-    EXPECT_NONFATAL_FAILURE(
-        {
-            cSession s;
-            s.start({"-bench", "-i", KESTRUM_TESTDATA "/bench.fen", "-d", "40"});
-            s.sendraw(std::string(1 << 20, 'x'), 300);
-        },
-        "took no input");
-    EXPECT_NONFATAL_FAILURE(
-        {
-            cSession s;
-            s.start();
-            s.expect_exit(0, 300);
-        },
-        "still running after 300 ms");
-    EXPECT_NONFATAL_FAILURE(
-        {
-            cSession s;
-            s.start();
-            s.readall(300);
-        },
-        "did not end");
+    for (const auto& c : cases) {
+        cSession s;
+        s.start({"-bench", "-i", KESTRUM_TESTDATA "/bench.fen", "-d", "40"});
+        EXPECT_NONFATAL_FAILURE(c.act(s), c.failure);
+    }
     EXPECT_LT(elapsed_ms(start), 10000);
 }
 
+#endif
+
 TEST(Session, MissingProgramIsReported) {
-    cSession s("/nonexistent/kestrum.exe");
+    cSession s("/nonexistent/kestrum");
     ASSERT_TRUE(s.start());
     EXPECT_NONFATAL_FAILURE(s.expect_exit(0), "exited with 127");
     EXPECT_NE(s.errors().find("cannot execute"), std::string::npos);
 }
-
-#endif
 
 } // namespace
