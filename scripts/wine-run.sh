@@ -2,10 +2,11 @@
 # Runs a Windows program of the build tree BUILDDIR under wine, with a wine prefix of its own inside
 # that tree and wine's debug output off.
 #   scripts/wine-run.sh BUILDDIR PROGRAM [ARGS...]   run one program (ctest's emulator)
-#   scripts/wine-run.sh --init BUILDDIR              start wine for a test run (make test-windows)
-# Wine's server and its own background processes keep the standard output of the program that
-# started them open until they end; started here, detached and kept for a while after the last
-# program, they hold no test's output open, so ctest sees each test end when its program does.
+#   scripts/wine-run.sh --init BUILDDIR              start wine before a test run (make test-windows)
+# Wine's server and its own background processes keep the standard error of the program that made
+# them start until they end, which would keep ctest waiting for that program's output long after it
+# has ended. So they are started here, with no output, and the server stays 30 s after the last
+# program ends.
 set -euo pipefail
 init=false
 if [ "${1:-}" = --init ]; then
@@ -20,22 +21,15 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
 
-start_wine() {
-  wineserver -p30 </dev/null >/dev/null 2>&1 || true
-  # Makes the prefix on the first run and starts wine's background processes.
-  wineboot -i </dev/null >/dev/null 2>&1 || true
-}
-
-if $init || [ ! -f "$WINEPREFIX/system.reg" ]; then
-  mkdir -p "$build"
-  # Parallel first starts wait for each other.
-  (
-    flock 9
-    if $init || [ ! -f "$WINEPREFIX/system.reg" ]; then
-      start_wine
-    fi
-  ) 9>"$build/wineprefix.lock"
-fi
+mkdir -p "$WINEPREFIX"
+(
+  # One start at a time; the others wait and find the server running.
+  flock 9
+  if wineserver -p30 </dev/null >/dev/null 2>&1; then
+    # A new server: make the prefix (the first time) and start wine's background processes.
+    wineboot -i </dev/null >/dev/null 2>&1 || true
+  fi
+) 9>"$build/wineprefix.lock"
 if $init; then
   exit 0
 fi
