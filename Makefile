@@ -41,8 +41,9 @@ windows: configure-windows
 
 test-windows: configure-windows
 	cmake --build $(WINBUILD) -j $(JOBS)
-	bash scripts/wine-run.sh --init $(WINBUILD)
-	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS)
+	bash scripts/wine-run.sh --start $(WINBUILD)
+	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  bash $(CURDIR)/scripts/wine-run.sh --stop .; exit $$status
 
 # Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
 test-gui: configure

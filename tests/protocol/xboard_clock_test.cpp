@@ -235,8 +235,10 @@ TEST(XboardClock, IncrementsAndTinyClocksMoveBeforeTheTimeRunsOut) {
             const std::string reply = e.move();
             const long took = ms_since(sent);
             ASSERT_TRUE(g.play(reply)) << reply;
-            // With no time at all the engine still answers at once.
-            EXPECT_LT(took, c.centis > 0 ? c.centis * 10 : 500) << ours;
+            // With no time at all the engine still answers at once. Under wine every line also waits
+            // for wine's pipes and scheduler, which a busy machine makes slow: the Windows build is
+            // given 150 ms more.
+            EXPECT_LT(took, (c.centis > 0 ? c.centis * 10 : 500) + (WindowsBuild ? 150 : 0)) << ours;
         }
         e.sync();
         const std::vector<sThink> t = e.thinks();
