@@ -2,9 +2,13 @@
 BUILD      ?= build
 ASANBUILD  ?= build-asan
 WINBUILD   ?= build-windows
+I386BUILD  ?= build-i386
+FUZZBUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan bench bench-signature test-gui deps configure windows test-windows configure-windows clean
+.PHONY: all run test asan fuzz bench bench-signature test-gui deps configure i386 test-i386 configure-i386 \
+  windows test-windows configure-windows clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +32,28 @@ asan: deps
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	cd $(ASANBUILD) && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer over every parser (tests/fuzz), FUZZ_SECONDS each; fails on any finding. Builds with clang
+# in its own tree (installs clang and its runtimes when missing).
+fuzz: deps
+	@bash scripts/install-fuzz-deps.sh
+	cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DKESTRUM_FUZZ=ON > /dev/null
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+	bash scripts/fuzz.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
+# The 32-bit x86 Linux build (g++ -m32; installs g++-multilib when missing), and its whole test suite
+# run with the 32-bit programs. GoogleTest is compiled for 32 bits inside the build tree.
+configure-i386:
+	@bash scripts/install-deps.sh i386
+	cmake -S . -B $(I386BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/i386.cmake \
+	  -DKESTRUM_GTEST_SOURCE=/usr/src/googletest > /dev/null
+
+i386: configure-i386
+	cmake --build $(I386BUILD) -j $(JOBS) --target kestrum
+
+test-i386: configure-i386
+	cmake --build $(I386BUILD) -j $(JOBS)
+	cd $(I386BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The 64-bit Windows console program, cross-built with mingw-w64 (installs it and wine when missing),
 # and its whole test suite run under wine. GoogleTest is compiled for Windows inside the build tree.
@@ -73,4 +99,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD) $(WINBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD) $(FUZZBUILD) $(WINBUILD)

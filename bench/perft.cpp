@@ -1,36 +1,17 @@
-// Times a plain perft (every leaf made and taken back, no hashing, no bulk counting) and prints the
+// Times perft through the searcher's own perft, the code the xboard "perftfile" command runs for each
+// position of its suite (every leaf made and taken back, no hashing, no bulk counting), and prints the
 // leaf nodes, the time and the nodes per second; a wrong count fails the run.
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "board/fen.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
-#include "board/movelist.h"
 #include "engine/driver.h"
+#include "search/searcher.h"
 
 namespace {
-struct Position {
-    cBoard board;
-    cMaterial material;
-    cHistory history;
-    cMovelist list;
-};
-
-U64 perft(Position& p, unsigned depth) {
-    gen_all_moves(p.board, p.material, p.list, NullMove);
-    const unsigned ply = p.board.ply;
-    const unsigned count = p.list.movecount[ply];
-    U64 leaves = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        tMove m = p.list.moves[ply][i];
-        if (!makemove(p.board, p.material, p.history, m)) leaves += depth > 1 ? perft(p, depth - 1) : 1;
-        takemove(p.board, p.material, p.history);
-    }
-    return leaves;
-}
-
 struct Run {
     const char* name;
     const char* fen;
@@ -46,15 +27,20 @@ const Run runs[] = {
 
 int main() {
     init_startup_tables();
-    cMaterial::init_psqt();
-    auto p = std::make_unique<Position>();
+    auto searcher = std::make_unique<cSearcher>();
+    cSearcher& s = *searcher;
     bool ok = true;
     for (const Run& r : runs) {
-        if (!setepdposition(r.fen, p->board, p->material, p->history)) return 1;
-        p->board.ply = 0;
+        if (!setepdposition(r.fen, s.board, s.material, s.history)) return 1;
+        s.clock.setdepth(r.depth);
+        // The per-root-move lines and the timing lines of perftsingle are not part of this report.
+        std::ostringstream sink;
+        std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
         const auto start = std::chrono::steady_clock::now();
-        const U64 leaves = perft(*p, r.depth);
+        s.perftsingle();
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::cout.rdbuf(saved);
+        const U64 leaves = s.nodes;
         std::printf("perft %-15s depth %u: %llu nodes, %.3f s, %.2f M nodes/s%s\n", r.name, r.depth,
                     static_cast<unsigned long long>(leaves), secs, leaves / secs / 1e6,
                     leaves == r.expected ? "" : "  WRONG COUNT");

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays short games of Kestrum against fairymax in xboard's match mode under Xvfb and fails unless
 # every game ends normally: no illegal move, no time loss, no false claim, no engine crash.
-# Three games, Kestrum with white: pondering, a depth limit of 3 beside a clock, and UCI through
-# polyglot. The PGN, xboard's debug file and its output stay in the output directory.
+# Five games, Kestrum with white: pondering, a depth limit of 3 beside a clock, UCI through
+# polyglot, no initialisation file at all, and "book on" naming a book that is not there. The PGN,
+# xboard's debug file and its output stay in the output directory.
 # Usage: scripts/test-gui.sh path/to/kestrum [output-dir]
 set -uo pipefail
 engine=$(readlink -f "$1")
@@ -39,14 +40,19 @@ export DISPLAY=":$(head -1 "$out/display")"
 fails=0 games=0 failedgames=0
 fail() { echo "FAIL $1"; fails=$((fails + 1)); }
 
-# play NAME XBOARD-ARGS...: one game, Kestrum as the first engine with white.
+# play NAME XBOARD-ARGS...: one game, Kestrum as the first engine with white. INI says what the engine
+# finds in its working directory: the repository's kestrum.ini (unset), no file at all (none), or the
+# given text as kestrum.ini.
 play() {
   local name=$1; shift
   local dir="$out/$name"
   rm -rf "$dir"; mkdir -p "$dir"
-  # The engine reads kestrum.ini from its working directory; without it its first output would
-  # report the file missing, which xboard takes for an engine that could not be started.
-  cp "$repo/kestrum.ini" "$dir/"
+  # The engine reads kestrum.ini from its working directory and plays on its defaults without one.
+  case ${INI:-} in
+    "") cp "$repo/kestrum.ini" "$dir/" ;;
+    none) ;;
+    *) printf '%s\n' "$INI" > "$dir/kestrum.ini" ;;
+  esac
   echo "== $name"
   # xboard runs in a session of its own, so that it and the engines it started can be ended together.
   ( cd "$dir" && exec setsid xboard -noGUI -matchGames 1 -saveGameFile "$dir/game.pgn" -debug \
@@ -80,8 +86,13 @@ play() {
     fi
   fi
   # Kestrum's side of the debug file: a move it refused, or xboard refusing its move, is a desync.
-  if grep -aqiE 'illegal move|not understood move|error move not found|tellusererror' "$dir/xboard.debug"; then
+  if grep -aqiE 'illegal move|not understood move|error move not (found|legal)|tellusererror' "$dir/xboard.debug"; then
     fail "$name: illegal or refused move in the debug file"
+  fi
+  # xboard drops an engine for these phrases in any of its lines.
+  if grep -aqiE "<first : .*(not found|no such file|permission denied|can't alloc|unknown host|no remote directory)" \
+      "$dir/xboard.debug"; then
+    fail "$name: an engine line that xboard takes for a failed start"
   fi
   if grep -aqiE 'exited unexpectedly|first chess program.*(exit|crash|kill)' "$dir/xboard.debug" "$dir/xboard.out"; then
     fail "$name: the engine ended during the game"
@@ -111,6 +122,9 @@ game() {
 game ponder -fcp "$engine" -tc 0:05 -inc 0.1 -ponderNextMove true
 game depth3 -fcp "$engine" -tc 0:05 -inc 0.1 -searchDepth 3 -ponderNextMove false
 game uci -fcp "$engine" -fUCI -tc 0:05 -inc 0.1 -ponderNextMove true
+INI=none game noini -fcp "$engine" -tc 0:05 -inc 0.1 -ponderNextMove false
+INI=$'tablehash 16\nbook on\nbookname missing.bin' game missingbook -fcp "$engine" -tc 0:05 -inc 0.1 \
+  -ponderNextMove false
 
 echo "games in $out"
 echo "test-gui: $((games - failedgames)) passed, $failedgames failed"

@@ -1,4 +1,5 @@
-// Replaces the global allocation functions of every test program with counting ones.
+// Replaces the global allocation functions of every test program with counting ones that can be
+// made to fail above a size.
 #include "alloccount.h"
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 namespace {
 bool counting = false;
 int allocations = 0;
+std::size_t largest = SIZE_MAX;
 } // namespace
 
 void alloccount::start() {
@@ -19,8 +21,12 @@ int alloccount::stop() {
     return allocations;
 }
 
+alloccount::cLimit::cLimit(std::size_t bytes) { largest = bytes; }
+alloccount::cLimit::~cLimit() { largest = SIZE_MAX; }
+
 void* operator new(std::size_t size) {
     if (counting) ++allocations;
+    if (size > largest) throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

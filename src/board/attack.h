@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/material.h"
+#include "board/rays.h"
 #include "board/tables.h"
 
 namespace detail {
@@ -45,32 +46,27 @@ inline constexpr const std::array<int, 256>& stepfromdelta = detail::deltatables
 // The tables above are built by the compiler; kept so that the start-up sequence reads as one list.
 inline void init_attack_tables() {}
 
-namespace detail {
-// The first piece met along one line from sq attacks sq when it belongs to side and its kind reaches
-// that distance along that line: sliders from any distance, the king and pawns from next to sq.
-template <int Step> inline bool lineattack(const unsigned* squares, unsigned side, unsigned sq) {
-    unsigned t = sq + Step;
-    while (onboard(t)) {
-        const unsigned p = squares[t];
-        if (p != pEmpty) return ((p ^ side) & 1) && (bitsfromdelta[sq - t + 128] & pcebits[p]);
-        t += Step;
-    }
-    return false;
-}
-} // namespace detail
-
-// Looks outward from sq along the eight lines, and at the knights of side by their square difference.
-// The piece on sq itself is never looked at; only squares strictly between a slider and sq block it.
+// Pawns by their bitboard, the king and knights by their square difference, and each bishop, rook and
+// queen by its square difference and then the occupancy strictly between it and sq. The piece on sq
+// itself is never looked at; only squares strictly between a slider and sq block it.
 inline bool isattack(const cBoard& board, const cMaterial& material, const unsigned& side, unsigned sq) {
-    const unsigned* squares = board.squares;
+    if (material.pawnbb[pwP + side] & pawnattackfrom[side][sq]) return true;
     const unsigned knight = pwN + side;
     for (unsigned i = material.pcenum[knight]; i >= 1; --i)
         if (bitsfromdelta[sq - material.pcelist[knight][i] + 128] & pcebits[pwN]) return true;
-    using detail::lineattack;
-    return lineattack<-1>(squares, side, sq) || lineattack<1>(squares, side, sq) ||
-           lineattack<16>(squares, side, sq) || lineattack<-16>(squares, side, sq) ||
-           lineattack<15>(squares, side, sq) || lineattack<17>(squares, side, sq) ||
-           lineattack<-17>(squares, side, sq) || lineattack<-15>(squares, side, sq);
+    for (unsigned c = pwB + side; c <= pwQ + side; c += 2) {
+        for (unsigned i = material.pcenum[c]; i >= 1; --i) {
+            const unsigned s = material.pcelist[c][i];
+            const unsigned delta = sq - s + 128;
+            if ((bitsfromdelta[delta] & pcebits[c]) &&
+                !(between(s, sq, dirfromdelta[delta]) & board.occupied()))
+                return true;
+        }
+    }
+    const unsigned king = pwK + side;
+    for (unsigned i = material.pcenum[king]; i >= 1; --i)
+        if (bitsfromdelta[sq - material.pcelist[king][i] + 128] & pcebits[pwK]) return true;
+    return false;
 }
 
 inline bool incheck(const cBoard& board, const cMaterial& material, unsigned side) {

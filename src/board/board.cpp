@@ -14,6 +14,8 @@ void cBoard::clearboard() {
     enpas = NoEnpas;
     fifty = 0;
     castle = 0;
+    occupiedby[cW] = occupiedby[cB] = 0;
+    checkstate = CheckUnknown;
 }
 
 namespace {

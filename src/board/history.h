@@ -18,6 +18,14 @@ class cHistory {
   public:
     sUndo entries[MaxHistory] = {};
     unsigned count = 0;
+    // Accelerating state beside the records: the board's check state before each recorded move, given
+    // back by the take-back (see cBoard::checkstate).
+    unsigned char checkstates[MaxHistory] = {};
+    // The piece-square sums before each recorded move, which the take-back puts back as they were.
+    struct sPsqSums {
+        int ope[2], end[2];
+    };
+    sPsqSums psqsums[MaxHistory] = {};
 
     void clearhistory();
     tMove lastmovemade() const { return count == 0 ? NoLastMove : entries[count - 1].move; }

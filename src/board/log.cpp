@@ -5,6 +5,7 @@
 #include "platform/buildstamp.h"
 
 cLog logger;
+bool guioutput = false;
 
 void cLog::init() {
     if (!on) return;

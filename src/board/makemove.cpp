@@ -22,6 +22,8 @@ void makenullmove(cBoard& board, cMaterial&, cHistory& history) {
     u.fifty = board.fifty;
     u.key = board.key;
     u.pawnkey = board.pawnkey;
+    history.checkstates[history.count] = static_cast<unsigned char>(board.checkstate);
+    board.checkstate = CheckUnknown;
     board.key ^= side_hash_keys[board.side] ^ enpas_hash_keys[board.enpas];
     board.enpas = NoEnpas;
     board.side ^= 1;
@@ -34,6 +36,7 @@ void takenullmove(cBoard& board, cHistory& history) {
     history.count -= 1;
     board.ply -= 1;
     const sUndo& u = history.entries[history.count];
+    board.checkstate = history.checkstates[history.count];
     board.key = u.key;
     board.pawnkey = u.pawnkey;
     board.fifty = u.fifty;

@@ -1,6 +1,7 @@
 // Making and taking back moves and null moves, with keys, lists, sums and bitboards kept incrementally.
 // The two move functions are inline: they run at every node of every search.
 #pragma once
+#include <bit>
 #include <cassert>
 
 #include "board/attack.h"
@@ -8,13 +9,12 @@
 #include "board/history.h"
 #include "board/keys.h"
 #include "board/material.h"
+#include "board/rays.h"
 #include "board/tables.h"
 
 namespace detail {
 // "\n prom piece error" and exit status 1: a promotion code the generator never makes.
 [[noreturn]] void prompieceerror();
-
-inline U64 sqbit(unsigned sq) { return 1ULL << squareto64[sq]; }
 
 // The rook's step of a castling move, by the king's to-square.
 struct RookStep {
@@ -37,6 +37,7 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
     if (FLAG(move) == FlagEP) {
         const unsigned sq = to + Behind;
         board.squares[sq] = pEmpty;
+        board.occupiedby[Base ^ 1] ^= sqbit(sq);
         material.removepiece(Other, sq);
         material.removepsqt(Other, sq);
         key ^= piece_hash_keys[Other][sq];
@@ -58,6 +59,20 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
         enpas = to + Behind;
     }
 }
+// After a move by side s that was not in check, is neither a king move nor en passant: only a line
+// from the king through the emptied from-square can have opened, so the king is attacked exactly when
+// the nearest piece on that line from the king is an opponent's that reaches it along the line.
+inline bool discovers(const cBoard& board, const cMaterial& material, unsigned s, unsigned from) {
+    const unsigned ksq = material.pcelist[pwK + s][1];
+    const unsigned delta = from - ksq + 128;
+    if (!(bitsfromdelta[delta] & pcebits[pwQ])) return false;
+    const unsigned k = dirfromdelta[delta];
+    const U64 set = raymask[k][ksq] & board.occupied();
+    if (!set) return false;
+    const unsigned t = squarefrom64[rayrises[k] ? std::countr_zero(set) : 63 - std::countl_zero(set)];
+    const unsigned p = board.squares[t];
+    return cMaterial::colourof(p) != s && (bitsfromdelta[ksq - t + 128] & pcebits[p]);
+}
 } // namespace detail
 
 // Plays the move for the side to move; true when it leaves the mover's own king attacked (illegal:
@@ -72,6 +87,15 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     const unsigned captured = board.squares[to];
     const unsigned oldcastle = board.castle, oldenpas = board.enpas;
     U64 key = board.key, pawnkey = board.pawnkey;
+    // Whether the mover is in check decides how much of the legality test is needed; asked once per
+    // position, by its first move that can use it.
+    const bool plain = piece != pwK + s && FLAG(m) != FlagEP;
+    unsigned state = board.checkstate;
+    if (plain && state == CheckUnknown) state = incheck(board, material, s) ? CheckGiven : CheckNone;
+    history.checkstates[history.count] = static_cast<unsigned char>(state);
+    board.checkstate = CheckUnknown;
+    history.psqsums[history.count] = {{material.psqope[cW], material.psqope[cB]},
+                                      {material.psqend[cW], material.psqend[cB]}};
 
     sUndo& u = history.entries[history.count];
     u.move = m;
@@ -85,25 +109,26 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     const unsigned castle = oldcastle & castlebits[from] & castlebits[to];
     unsigned enpas = NoEnpas;
     unsigned fifty = board.fifty + 1;
-    // Rights, side and en-passant square leave the key now; the new ones enter it at the end.
-    key ^= castle_hash_keys[oldcastle] ^ side_hash_keys[s] ^ enpas_hash_keys[oldenpas];
 
-    board.squares[to] = piece;
-    board.squares[from] = pEmpty;
-    material.movepiece(piece, from, to);
-    material.movepsqt(piece, from, to);
-    key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
-
+    // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
         fifty = 0;
+        board.occupiedby[s ^ 1] ^= sqbit(to);
         material.removepiece(captured, to);
         material.removepsqt(captured, to);
         key ^= piece_hash_keys[captured][to];
         if (captured == pwP || captured == pbP) {
-            material.pawnbb[captured] &= ~detail::sqbit(to);
+            material.pawnbb[captured] &= ~sqbit(to);
             pawnkey ^= piece_hash_keys[captured][to];
         }
     }
+
+    board.squares[to] = piece;
+    board.squares[from] = pEmpty;
+    board.occupiedby[s] ^= sqbit(from) | sqbit(to);
+    material.movepiece(piece, from, to);
+    material.movepsqt(piece, from, to);
+    key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
 
     if (piece == pwP) {
         fifty = 0;
@@ -116,6 +141,7 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
         const detail::RookStep r = detail::castlerook(s, to);
         board.squares[r.from] = pEmpty;
         board.squares[r.to] = r.rook;
+        board.occupiedby[s] ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.from, r.to);
         material.movepsqt(r.rook, r.from, r.to);
         key ^= piece_hash_keys[r.rook][r.from] ^ piece_hash_keys[r.rook][r.to];
@@ -127,8 +153,14 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     board.side = s ^ 1;
     board.ply += 1;
     history.count += 1;
-    board.key = key ^ castle_hash_keys[castle] ^ side_hash_keys[s ^ 1] ^ enpas_hash_keys[enpas];
+    // The old rights, side and en-passant square leave the key and the new ones enter it; an unchanged
+    // entry would leave it as it was.
+    key ^= side_hash_keys[cW] ^ side_hash_keys[cB];
+    if (castle != oldcastle) key ^= castle_hash_keys[oldcastle] ^ castle_hash_keys[castle];
+    if (enpas != oldenpas) key ^= enpas_hash_keys[oldenpas] ^ enpas_hash_keys[enpas];
+    board.key = key;
     board.pawnkey = pawnkey;
+    if (plain && state == CheckNone) return detail::discovers(board, material, s, from);
     return incheck(board, material, s);
 }
 
@@ -137,6 +169,13 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     history.count -= 1;
     board.ply -= 1;
     const sUndo& u = history.entries[history.count];
+    board.checkstate = history.checkstates[history.count];
+    // The piece-square sums come back as recorded; the lists are put back step by step below.
+    const cHistory::sPsqSums& sums = history.psqsums[history.count];
+    material.psqope[cW] = sums.ope[cW];
+    material.psqope[cB] = sums.ope[cB];
+    material.psqend[cW] = sums.end[cW];
+    material.psqend[cB] = sums.end[cB];
     const tMove m = u.move;
     const unsigned from = FROM(m), to = TO(m);
     const unsigned piece = board.squares[to];
@@ -147,41 +186,41 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     board.pawnkey = u.pawnkey;
     board.fifty = u.fifty;
     board.enpas = u.enpas;
-    board.setcastle(u.castle);
+    // A make only ever clears rights, so the recorded rights are the rights before it.
+    board.castle = u.castle;
 
     board.squares[from] = piece;
     board.squares[to] = captured;
+    board.occupiedby[mover] ^= sqbit(from) | sqbit(to);
     material.movepiece(piece, to, from);
-    material.movepsqt(piece, to, from);
-    if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= detail::sqbit(to) | detail::sqbit(from);
+    if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= sqbit(to) | sqbit(from);
 
     if (captured != pEmpty) {
+        board.occupiedby[mover ^ 1] |= sqbit(to);
         material.addpiece(captured, to);
-        material.addpsqt(captured, to);
-        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= detail::sqbit(to);
+        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= sqbit(to);
     }
 
     if (FLAG(m) == FlagEP) {
         const unsigned victim = mover == cW ? pbP : pwP;
         const unsigned sq = mover == cW ? to - 16 : to + 16;
         board.squares[sq] = victim;
+        board.occupiedby[mover ^ 1] |= sqbit(sq);
         material.addpiece(victim, sq);
-        material.addpsqt(victim, sq);
-        material.pawnbb[victim] |= detail::sqbit(sq);
+        material.pawnbb[victim] |= sqbit(sq);
     } else if (PROMOTED(m) != 0) {
         const unsigned pawn = pawns[mover];
-        material.addpiece(pawn, from);
-        material.addpsqt(pawn, from);
-        board.squares[from] = pawn;
-        material.pawnbb[pawn] |= detail::sqbit(from);
+        // The promoted piece leaves its list before the pawn takes the square in the slot map.
         material.removepiece(piece, from);
-        material.removepsqt(piece, from);
+        material.addpiece(pawn, from);
+        board.squares[from] = pawn;
+        material.pawnbb[pawn] |= sqbit(from);
     } else if (FLAG(m) == FlagCA) {
         const detail::RookStep r = detail::castlerook(mover, to);
         board.squares[r.to] = pEmpty;
         board.squares[r.from] = r.rook;
+        board.occupiedby[mover] ^= sqbit(r.from) | sqbit(r.to);
         material.movepiece(r.rook, r.to, r.from);
-        material.movepsqt(r.rook, r.to, r.from);
     }
     board.side = mover;
 }

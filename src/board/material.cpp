@@ -99,6 +99,7 @@ void cMaterial::setpiecelists(const unsigned* squares) {
         unsigned c = iscolour[p];
         unsigned n = ++pcenum[p];
         pcelist[p][n] = sq;
+        listslot[sq] = static_cast<unsigned char>(n);
         bigpieces[c] += isbigpiece[p];
         if (p != pwK && p != pbK) material[c] += piecevals[p];
         psqope[c] += psqt[p][sq];

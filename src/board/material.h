@@ -19,46 +19,55 @@ class cMaterial {
     void clearpcelists();
     void setpiecelists(const unsigned* squares);
 
+    // Accelerating state beside the lists: the slot of the piece on each square in its code's list, so
+    // that removing or moving a piece needs no search. Valid for the squares that hold a piece.
+    unsigned char listslot[128] = {};
+
+    // The colour of a piece code (odd codes are white); never asked for pEmpty.
+    static constexpr unsigned colourof(unsigned piece) { return (piece & 1) ^ 1; }
+
     void addpiece(const unsigned& piece, const unsigned& sq) {
-        unsigned n = ++pcenum[piece];
+        const unsigned n = ++pcenum[piece];
         pcelist[piece][n] = sq;
-        material[iscolour[piece]] += piecevals[piece];
-        bigpieces[iscolour[piece]] += isbigpiece[piece];
+        listslot[sq] = static_cast<unsigned char>(n);
+        material[colourof(piece)] += piecevals[piece];
+        bigpieces[colourof(piece)] += isbigpiece[piece];
     }
     void removepiece(const unsigned& piece, const unsigned& sq) {
-        unsigned n = pcenum[piece];
-        for (unsigned i = 1; i <= n; ++i) {
-            if (pcelist[piece][i] == sq) {
-                pcelist[piece][i] = pcelist[piece][n];
-                pcelist[piece][n] = 0;
-                pcenum[piece] = n - 1;
-                material[iscolour[piece]] -= piecevals[piece];
-                bigpieces[iscolour[piece]] -= isbigpiece[piece];
-                return;
-            }
+        const unsigned n = pcenum[piece];
+        unsigned i = findslot(piece, sq);
+        if (i == 0) {
+            removefailed(piece, sq);
+            return;
         }
-        removefailed(piece, sq);
+        const unsigned last = pcelist[piece][n];
+        pcelist[piece][i] = last;
+        listslot[last] = static_cast<unsigned char>(i);
+        pcelist[piece][n] = 0;
+        pcenum[piece] = n - 1;
+        material[colourof(piece)] -= piecevals[piece];
+        bigpieces[colourof(piece)] -= isbigpiece[piece];
     }
     void movepiece(const unsigned& piece, const unsigned& from, const unsigned& to) {
-        unsigned n = pcenum[piece];
-        for (unsigned i = 1; i <= n; ++i) {
-            if (pcelist[piece][i] == from) {
-                pcelist[piece][i] = to;
-                return;
-            }
-        }
+        const unsigned i = findslot(piece, from);
+        if (i == 0) return;
+        pcelist[piece][i] = to;
+        listslot[to] = static_cast<unsigned char>(i);
     }
     void addpsqt(const unsigned& piece, const unsigned& sq) {
-        psqope[iscolour[piece]] += psqt[piece][sq];
-        psqend[iscolour[piece]] += psqt[piece][128 + sq];
+        psqope[colourof(piece)] += psqt[piece][sq];
+        psqend[colourof(piece)] += psqt[piece][128 + sq];
     }
     void removepsqt(const unsigned& piece, const unsigned& sq) {
-        psqope[iscolour[piece]] -= psqt[piece][sq];
-        psqend[iscolour[piece]] -= psqt[piece][128 + sq];
+        psqope[colourof(piece)] -= psqt[piece][sq];
+        psqend[colourof(piece)] -= psqt[piece][128 + sq];
     }
     void movepsqt(const unsigned& piece, const unsigned& from, const unsigned& to) {
-        psqope[iscolour[piece]] += psqt[piece][to] - psqt[piece][from];
-        psqend[iscolour[piece]] += psqt[piece][128 + to] - psqt[piece][128 + from];
+        // Both differences are read before either sum is written.
+        const int* t = psqt[piece];
+        const int ope = t[to] - t[from], end = t[128 + to] - t[128 + from];
+        psqope[colourof(piece)] += ope;
+        psqend[colourof(piece)] += end;
     }
 
     bool drawmaterial() const;
@@ -66,6 +75,17 @@ class cMaterial {
     static void init_psqt();
 
   private:
+    // The first slot 1 .. n of the piece's list that holds sq, 0 when none does. The slot map answers at
+    // once; the scan covers a record whose lists were written without it.
+    unsigned findslot(unsigned piece, unsigned sq) const {
+        const unsigned n = pcenum[piece];
+        const unsigned i = listslot[sq];
+        if (i - 1 < n && pcelist[piece][i] == sq) [[likely]]
+            return i;
+        for (unsigned j = 1; j <= n; ++j)
+            if (pcelist[piece][j] == sq) return j;
+        return 0;
+    }
     void removefailed(unsigned piece, unsigned sq) const;
 };
 

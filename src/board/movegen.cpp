@@ -1,43 +1,97 @@
 #include "board/movegen.h"
 
+#include <utility>
+
+#include "board/rays.h"
+
 namespace {
-template <bool CapturesOnly>
-inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
+// What a generation adds: every move scored for ordering, only the captures (scored), or every move
+// without a score (perft reads none).
+enum class Gen { All, Captures, Unscored };
+
+// Hands one move to the list, scored or not.
+template <Gen G>
+inline void add(cMovelist& list, unsigned& from, unsigned& to, unsigned& captured, const unsigned& flag,
+                const unsigned& promoted, unsigned& ply, unsigned piece, cBoard& board, cMaterial& material) {
+    if constexpr (G == Gen::Unscored)
+        list.storemove(from, to, captured, flag, promoted, ply);
+    else
+        list.addmove(from, to, captured, flag, promoted, ply, piece, board, material);
+}
+template <Gen G>
+inline void addpawn(cMovelist& list, unsigned& from, unsigned& to, unsigned& captured, unsigned side,
+                    unsigned& ply, unsigned piece, cBoard& board, cMaterial& material) {
+    if constexpr (G == Gen::Unscored)
+        list.storepawnmove(from, to, captured, side, ply);
+    else
+        list.addpawnmove(from, to, captured, side, ply, piece, board, material);
+}
+
+// One ray of a slider: the quiet squares up to the nearest piece (found on the occupancy bitboard), then
+// that piece when it is the opponent's.
+template <int K, Gen G>
+inline void slide(cBoard& board, cMaterial& material, cMovelist& list, unsigned from, unsigned piece, int o) {
+    unsigned ply = board.ply;
+    unsigned empty = pEmpty;
+    const U64 blockers = raymask[K][from] & board.occupied();
+    constexpr int step = raysteps[K];
+    if constexpr (G == Gen::Captures) {
+        if (!blockers) return;
+        unsigned to = nearest<K>(blockers);
+        unsigned cap = board.squares[to];
+        if (iscolour[cap] == o) add<G>(list, from, to, cap, FlagE, 0, ply, piece, board, material);
+    } else {
+        const unsigned stop = blockers ? nearest<K>(blockers) : 0x88;
+        unsigned to = from + step;
+        for (; to != stop && onboard(to); to += step)
+            add<G>(list, from, to, empty, FlagE, 0, ply, piece, board, material);
+        if (blockers) {
+            unsigned cap = board.squares[to];
+            if (iscolour[cap] == o) add<G>(list, from, to, cap, FlagE, 0, ply, piece, board, material);
+        }
+    }
+}
+
+// Every piece of one slider code, last slot first, its rays in the order of its step list.
+template <int First, int Count, Gen G>
+inline void slidepieces(cBoard& board, cMaterial& material, cMovelist& list, unsigned piece, int o) {
+    for (unsigned i = material.pcenum[piece]; i >= 1; --i) {
+        const unsigned from = material.pcelist[piece][i];
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            (slide<First + K, G>(board, material, list, from, piece, o), ...);
+        }
+        (std::make_integer_sequence<int, Count>{});
+    }
+}
+
+template <Gen G> inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
     unsigned ply = board.ply;
     const unsigned s = board.side;
     const int o = static_cast<int>(s ^ 1);
     unsigned empty = pEmpty;
 
-    for (unsigned c : sliders[s]) {
-        for (unsigned i = material.pcenum[c]; i >= 1; --i) {
-            unsigned from = material.pcelist[c][i];
-            for (const int* d = dirPieces[c]; *d; ++d) {
-                unsigned to = from + *d;
-                while (onboard(to)) {
-                    unsigned cap = board.squares[to];
-                    if (cap == pEmpty) {
-                        if constexpr (!CapturesOnly) list.addmove(from, to, empty, FlagE, 0, ply, c, board, material);
-                        to += *d;
-                        continue;
-                    }
-                    if (iscolour[cap] == o) list.addmove(from, to, cap, FlagE, 0, ply, c, board, material);
-                    break;
-                }
-            }
-        }
-    }
+    // Bishops (steps 15, 17, -17, -15), rooks (-1, 1, 16, -16), queens (all eight, rook steps first).
+    slidepieces<4, 4, G>(board, material, list, sliders[s][0], o);
+    slidepieces<0, 4, G>(board, material, list, sliders[s][1], o);
+    slidepieces<0, 8, G>(board, material, list, sliders[s][2], o);
 
+    // Pieces and pawns with no opponent piece in reach are passed over when only captures are asked for.
+    const U64 enemy = board.occupiedby[o];
     for (unsigned c : nonsliders[s]) {
+        const auto& reach = c == pwK + s ? kingreach : knightreach;
         for (unsigned i = material.pcenum[c]; i >= 1; --i) {
             unsigned from = material.pcelist[c][i];
+            if constexpr (G == Gen::Captures)
+                if (!(reach[from] & enemy)) continue;
             for (const int* d = dirPieces[c]; *d; ++d) {
                 unsigned to = from + *d;
                 if (!onboard(to)) continue;
                 unsigned cap = board.squares[to];
                 if (cap == pEmpty) {
-                    if constexpr (!CapturesOnly) list.addmove(from, to, cap, FlagE, 0, ply, c, board, material);
+                    if constexpr (G != Gen::Captures)
+                        add<G>(list, from, to, cap, FlagE, 0, ply, c, board, material);
                 } else if (iscolour[cap] == o) {
-                    list.addmove(from, to, cap, FlagE, 0, ply, c, board, material);
+                    add<G>(list, from, to, cap, FlagE, 0, ply, c, board, material);
                 }
             }
         }
@@ -45,56 +99,58 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
 
     const unsigned pawn = pawns[s];
     const int* dir = dirPawn[pawn];
+    const U64 targets = enemy | (onboard(board.enpas) ? sqbit(board.enpas) : 0);
     for (unsigned i = material.pcenum[pawn]; i >= 1; --i) {
         unsigned from = material.pcelist[pawn][i];
-        for (int j = 0; j < 2; ++j) {
+        for (int j = 0; j < 2 && (pawnattackfrom[o][from] & targets); ++j) {
             unsigned to = from + dir[j];
             if (!onboard(to)) continue;
             unsigned cap = board.squares[to];
             if (iscolour[cap] == o) {
-                list.addpawnmove(from, to, cap, s, ply, pawn, board, material);
+                addpawn<G>(list, from, to, cap, s, ply, pawn, board, material);
             } else if (to == board.enpas) {
-                list.addmove(from, to, empty, FlagEP, 0, ply, pawn, board, material);
+                add<G>(list, from, to, empty, FlagEP, 0, ply, pawn, board, material);
             }
         }
-        if constexpr (!CapturesOnly) {
+        if constexpr (G != Gen::Captures) {
             unsigned to = from + dir[2];
             if (board.squares[to] == pEmpty) {
-                list.addpawnmove(from, to, empty, s, ply, pawn, board, material);
+                addpawn<G>(list, from, to, empty, s, ply, pawn, board, material);
                 if (ranks[from] == startrank[s]) {
                     unsigned to2 = to + dir[2];
-                    if (board.squares[to2] == pEmpty) list.addmove(from, to2, empty, FlagE, 0, ply, pawn, board, material);
+                    if (board.squares[to2] == pEmpty)
+                        add<G>(list, from, to2, empty, FlagE, 0, ply, pawn, board, material);
                 }
             }
         }
     }
 
-    if constexpr (!CapturesOnly) {
+    if constexpr (G != Gen::Captures) {
         const unsigned castle = board.castle;
         const auto* sq = board.squares;
         if (s == cW) {
             if ((castle & CastleWK) && sq[5] == pEmpty && sq[6] == pEmpty && !isattack(board, material, cB, 5) &&
                 !isattack(board, material, cB, 4)) {
                 unsigned from = 4, to = 6;
-                list.addmove(from, to, empty, FlagCA, 0, ply, pwP, board, material);
+                add<G>(list, from, to, empty, FlagCA, 0, ply, pwP, board, material);
             }
             if ((castle & CastleWQ) && sq[2] == pEmpty && sq[3] == pEmpty && sq[1] == pEmpty &&
                 !isattack(board, material, cB, 2) && !isattack(board, material, cB, 3) &&
                 !isattack(board, material, cB, 4)) {
                 unsigned from = 4, to = 2;
-                list.addmove(from, to, empty, FlagCA, 0, ply, pwP, board, material);
+                add<G>(list, from, to, empty, FlagCA, 0, ply, pwP, board, material);
             }
         } else {
             if ((castle & CastleBK) && sq[117] == pEmpty && sq[118] == pEmpty && !isattack(board, material, cW, 117) &&
                 !isattack(board, material, cW, 116)) {
                 unsigned from = 116, to = 118;
-                list.addmove(from, to, empty, FlagCA, 0, ply, pbP, board, material);
+                add<G>(list, from, to, empty, FlagCA, 0, ply, pbP, board, material);
             }
             if ((castle & CastleBQ) && sq[114] == pEmpty && sq[115] == pEmpty && sq[113] == pEmpty &&
                 !isattack(board, material, cW, 114) && !isattack(board, material, cW, 115) &&
                 !isattack(board, material, cW, 116)) {
                 unsigned from = 116, to = 114;
-                list.addmove(from, to, empty, FlagCA, 0, ply, pbP, board, material);
+                add<G>(list, from, to, empty, FlagCA, 0, ply, pbP, board, material);
             }
         }
     }
@@ -104,10 +160,16 @@ inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
 void gen_all_moves(cBoard& board, cMaterial& material, cMovelist& list, unsigned hashmove) {
     list.movecount[board.ply] = 0;
     list.hashmove = hashmove;
-    generate<false>(board, material, list);
+    generate<Gen::All>(board, material, list);
 }
 
 void gen_all_captures(cBoard& board, cMaterial& material, cMovelist& list) {
     list.movecount[board.ply] = 0;
-    generate<true>(board, material, list);
+    generate<Gen::Captures>(board, material, list);
+}
+
+void gen_perft_moves(cBoard& board, cMaterial& material, cMovelist& list) {
+    list.movecount[board.ply] = 0;
+    list.hashmove = NullMove;
+    generate<Gen::Unscored>(board, material, list);
 }

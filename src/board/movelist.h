@@ -64,6 +64,21 @@ class cMovelist {
         }
     }
 
+    // The same move words and order as addmove and addpawnmove, without a score (for perft).
+    void storemove(unsigned from, unsigned to, unsigned captured, unsigned flag, unsigned promoted,
+                   unsigned ply) {
+        moves[ply][movecount[ply]++] = from | (to << 7) | flag | (captured << 16) | (promoted << 20);
+    }
+    void storepawnmove(unsigned from, unsigned to, unsigned captured, unsigned side, unsigned ply) {
+        if ((side == cW && ranks[from] == 6) || (side == cB && ranks[from] == 1)) {
+            const unsigned base = side == cW ? 0 : 1;
+            for (unsigned prom : {pwQ + base, pwN + base, pwR + base, pwB + base})
+                storemove(from, to, captured, FlagE, prom, ply);
+        } else {
+            storemove(from, to, captured, FlagE, 0, ply);
+        }
+    }
+
     void ordermove(tMove move, unsigned& captured, const unsigned& flag, const unsigned& promoted, unsigned& ply,
                    unsigned piece, cBoard& board, int* score, cMaterial& material) {
         if (move == hashmove && usehashmove) {

@@ -1,6 +1,5 @@
 #include "board/notation.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "board/attack.h"
@@ -31,8 +30,11 @@ std::string printmove(tMove move) {
         text += 'q';
         break;
     default:
-        std::cout << "\n prom piece print error" << std::flush;
-        std::exit(1);
+        // A word from outside (a damaged book record, say) can carry any code. Its text is only ever
+        // shown or logged, so the piece is written as '?' and the program goes on; the printer has no
+        // side effect, as it is called in the middle of log and protocol lines.
+        text += '?';
+        break;
     }
     return text;
 }

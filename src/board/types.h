@@ -19,6 +19,9 @@ enum : int { OPE = 0, END = 1 };
 
 constexpr unsigned NoEnpas = 121;
 
+// What a position knows about the side to move's king: not yet tested, not attacked, attacked.
+enum : unsigned { CheckUnknown = 0, CheckNone = 1, CheckGiven = 2 };
+
 constexpr unsigned CastleWK = 8, CastleWQ = 4, CastleBK = 2, CastleBQ = 1;
 
 // Move word: from bits 0-6, to bits 7-13, flag bits 14-15, captured 16-19, promoted 20-23.

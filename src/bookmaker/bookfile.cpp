@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -35,14 +37,21 @@ eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out
     if (!fs::is_regular_file(status)) return eBookread::Failed;
     std::ifstream in(name, std::ios::binary);
     if (!in.is_open()) return eBookread::Failed;
-    std::vector<unsigned char> chunk(ChunkRecords * BookRecordSize);
-    for (;;) {
-        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-        const std::size_t records = static_cast<std::size_t>(in.gcount()) / BookRecordSize;
-        for (std::size_t i = 0; i < records; ++i)
-            out.push_back(decodebookentry(&chunk[i * BookRecordSize]));
-        if (in.bad()) return eBookread::Failed;
-        if (!in) return in.eof() ? eBookread::Read : eBookread::Failed;
+    // A book too big for this build's memory is a book that cannot be read.
+    try {
+        std::vector<unsigned char> chunk(ChunkRecords * BookRecordSize);
+        for (;;) {
+            in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+            const std::size_t records = static_cast<std::size_t>(in.gcount()) / BookRecordSize;
+            for (std::size_t i = 0; i < records; ++i)
+                out.push_back(decodebookentry(&chunk[i * BookRecordSize]));
+            if (in.bad()) return eBookread::Failed;
+            if (!in) return in.eof() ? eBookread::Read : eBookread::Failed;
+        }
+    } catch (const std::bad_alloc&) {
+        return eBookread::Failed;
+    } catch (const std::length_error&) {
+        return eBookread::Failed;
     }
 }
 

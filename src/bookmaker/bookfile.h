@@ -8,7 +8,8 @@
 enum class eBookread { Read, Missing, Failed };
 
 // Appends the file's whole records to out; an incomplete last record is dropped. Missing: no such
-// file; Failed: it exists but could not be read to its end (out may then hold a part of it).
+// file; Failed: it exists but could not be read to its end or held in memory (out may then hold a
+// part of it).
 eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out);
 
 // Where the new book is written before it replaces the target.

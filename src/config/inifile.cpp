@@ -122,7 +122,7 @@ void cSearcher::readini(std::string name) {
     std::ifstream in;
     if (std::filesystem::is_regular_file(name, ec)) in.open(name);
     if (!in.is_open()) {
-        std::cout << "\n ini file not found \n";
+        std::cout << (guioutput ? "\n ini file could not be opened \n" : "\n ini file not found \n");
         if (logger.on) logger.stream << "\n ini file not found \n";
         return;
     }

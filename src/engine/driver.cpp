@@ -59,6 +59,7 @@ int start_driver(int argc, char** argv) {
 
 int driveengine(const std::vector<std::string>& args) {
     set_unbuffered_stdout();
+    guioutput = true;
     // xboard interrupts a thinking engine with SIGINT; its default action would kill us.
     ignore_sigint();
     auto engine = std::make_unique<cEngine>();

@@ -23,10 +23,18 @@ bool cEngine::parse_move(std::string text) {
     if (text.size() >= 5) {
         const unsigned base = board.side == cW ? 0 : 1;
         switch (text[4]) {
-        case 'q': prom = pwQ + base; break;
-        case 'r': prom = pwR + base; break;
-        case 'b': prom = pwB + base; break;
-        case 'n': prom = pwN + base; break;
+        case 'q':
+            prom = pwQ + base;
+            break;
+        case 'r':
+            prom = pwR + base;
+            break;
+        case 'b':
+            prom = pwB + base;
+            break;
+        case 'n':
+            prom = pwN + base;
+            break;
         default:
             std::cout << " UNDETECTED PROM ";
             if (logger.on) logger.stream << "UNDETECTED PROM " << text << "\n";
@@ -51,7 +59,8 @@ bool cEngine::parse_move(std::string text) {
             }
         }
     }
-    std::cout << "\n error move not found " << text;
+    // Read by a GUI: xboard would take "not found" for a failed engine start.
+    std::cout << "\n error move not legal " << text;
     if (logger.on) logger.stream << "error move not found " << text << "\n";
     return false;
 }

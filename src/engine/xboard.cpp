@@ -94,6 +94,9 @@ void cEngine::xboardlevel(std::string line, int skip) {
     clock.setinc(inc, cB);
     clock.setdepth(48);
     clock.fixeddepth = false;
+    // The latest time-control command decides: a level ends a fixed time per move.
+    clock.settimepermove(0);
+    clock.fixedtime = false;
     sdcap = -1;
     gameclock = true;
 }
@@ -130,6 +133,9 @@ void cEngine::process_xboard() {
             searcher.commandpending = false;
             command = searcher.inputline;
             command = command.substr(0, command.find('\n'));
+            // The search stopped at the end of input: in analysis mode the next pass would search
+            // again without ever reading, so end here as on "quit".
+            if (command.empty() && stdin_eof()) xboardquit();
             std::cout << "******* handling interrupt command <" << command << ">\n";
         } else {
             if (!stdin_readline(line, 65534)) xboardquit();
@@ -208,6 +214,14 @@ bool cEngine::handlexboard(const std::string& command) {
     } else if (word == "st ") {
         clock.settimepermove(clampms(strtoint64(command, at + 3), 1000));
         clock.fixedtime = true;
+        // A fixed time per move ends a level: no moves to a control, no base time, no increment.
+        for (unsigned side : {cW, cB}) {
+            clock.setmovestogo(0, side);
+            clock.setsessiontime(0, side);
+            clock.setinc(0, side);
+        }
+        clock.movespercontrol = 0;
+        levelmoves = 0;
         clock.fixeddepth = false;
         clock.setdepth(48);
         sdcap = -1;

@@ -13,58 +13,101 @@ constexpr unsigned sq(const char (&name)[3]) { return fr2sq(name[0] - 'a', name[
 // Weights come from outside; a block that leaves the 32-bit range wraps instead of overflowing.
 inline void addto(int& block, std::int64_t delta) { block = static_cast<int>(block + delta); }
 
-// A piece on one of two squares (the same square twice for one) together with one of two pieces on
-// one of two squares costs its owner the weight once.
-struct sBlockedPattern {
-    unsigned owner;
-    unsigned piece, at1, at2;
-    unsigned other1, other2, on1, on2;
-    const int* weight;
+constexpr unsigned A7 = sq("a7"), H7 = sq("h7"), A6 = sq("a6"), H6 = sq("h6");
+constexpr unsigned B6 = sq("b6"), G6 = sq("g6"), B5 = sq("b5"), G5 = sq("g5");
+constexpr unsigned A2 = sq("a2"), H2 = sq("h2"), A3 = sq("a3"), H3 = sq("h3");
+constexpr unsigned B3 = sq("b3"), G3 = sq("g3"), B4 = sq("b4"), G4 = sq("g4");
+constexpr unsigned A1 = sq("a1"), B1 = sq("b1"), C1 = sq("c1"), F1 = sq("f1"), G1 = sq("g1"), H1 = sq("h1");
+constexpr unsigned A8 = sq("a8"), B8 = sq("b8"), C8 = sq("c8"), F8 = sq("f8"), G8 = sq("g8"), H8 = sq("h8");
+constexpr unsigned D2 = sq("d2"), E2 = sq("e2"), D3 = sq("d3"), E3 = sq("e3");
+constexpr unsigned D7 = sq("d7"), E7 = sq("e7"), D6 = sq("d6"), E6 = sq("e6");
+
+// A term's total for each colour, before it is wrapped into a 32-bit block.
+struct sSides {
+    std::int64_t w = 0, b = 0;
 };
 
-constexpr sBlockedPattern blockedpatterns[] = {
+// Trapped bishops, rooks shut in by their own king and centre pawns blocked by their own minor piece:
+// the penalties each colour pays, the patterns written out so each costs a square test or two.
+sSides blockedsums(const unsigned* s) {
+    sSides r;
+    const std::int64_t bishop = cEval::trB, rook = cEval::trR, pawn = cEval::trP;
     // Bishops shut in by an enemy pawn.
-    {cW, pwB, sq("a7"), sq("a7"), pbP, pbP, sq("b6"), sq("b6"), &cEval::trB},
-    {cW, pwB, sq("h7"), sq("h7"), pbP, pbP, sq("g6"), sq("g6"), &cEval::trB},
-    {cW, pwB, sq("a6"), sq("a6"), pbP, pbP, sq("b5"), sq("b5"), &cEval::trB},
-    {cW, pwB, sq("h6"), sq("h6"), pbP, pbP, sq("g5"), sq("g5"), &cEval::trB},
-    {cB, pbB, sq("a2"), sq("a2"), pwP, pwP, sq("b3"), sq("b3"), &cEval::trB},
-    {cB, pbB, sq("h2"), sq("h2"), pwP, pwP, sq("g3"), sq("g3"), &cEval::trB},
-    {cB, pbB, sq("a3"), sq("a3"), pwP, pwP, sq("b4"), sq("b4"), &cEval::trB},
-    {cB, pbB, sq("h3"), sq("h3"), pwP, pwP, sq("g4"), sq("g4"), &cEval::trB},
+    if (s[A7] == pwB && s[B6] == pbP) r.w -= bishop;
+    if (s[H7] == pwB && s[G6] == pbP) r.w -= bishop;
+    if (s[A6] == pwB && s[B5] == pbP) r.w -= bishop;
+    if (s[H6] == pwB && s[G5] == pbP) r.w -= bishop;
+    if (s[A2] == pbB && s[B3] == pwP) r.b -= bishop;
+    if (s[H2] == pbB && s[G3] == pwP) r.b -= bishop;
+    if (s[A3] == pbB && s[B4] == pwP) r.b -= bishop;
+    if (s[H3] == pbB && s[G4] == pwP) r.b -= bishop;
     // Rooks shut in by their own uncastled king.
-    {cW, pwK, sq("c1"), sq("b1"), pwR, pwR, sq("a1"), sq("b1"), &cEval::trR},
-    {cW, pwK, sq("f1"), sq("g1"), pwR, pwR, sq("h1"), sq("g1"), &cEval::trR},
-    {cB, pbK, sq("c8"), sq("b8"), pbR, pbR, sq("a8"), sq("b8"), &cEval::trR},
-    {cB, pbK, sq("f8"), sq("g8"), pbR, pbR, sq("h8"), sq("g8"), &cEval::trR},
+    if ((s[C1] == pwK || s[B1] == pwK) && (s[A1] == pwR || s[B1] == pwR)) r.w -= rook;
+    if ((s[F1] == pwK || s[G1] == pwK) && (s[H1] == pwR || s[G1] == pwR)) r.w -= rook;
+    if ((s[C8] == pbK || s[B8] == pbK) && (s[A8] == pbR || s[B8] == pbR)) r.b -= rook;
+    if ((s[F8] == pbK || s[G8] == pbK) && (s[H8] == pbR || s[G8] == pbR)) r.b -= rook;
     // Centre pawns blocked on their starting square by their own minor piece.
-    {cW, pwP, sq("d2"), sq("d2"), pwB, pwN, sq("d3"), sq("d3"), &cEval::trP},
-    {cW, pwP, sq("e2"), sq("e2"), pwB, pwN, sq("e3"), sq("e3"), &cEval::trP},
-    {cB, pbP, sq("d7"), sq("d7"), pbB, pbN, sq("d6"), sq("d6"), &cEval::trP},
-    {cB, pbP, sq("e7"), sq("e7"), pbB, pbN, sq("e6"), sq("e6"), &cEval::trP},
-};
+    if (s[D2] == pwP && (s[D3] == pwB || s[D3] == pwN)) r.w -= pawn;
+    if (s[E2] == pwP && (s[E3] == pwB || s[E3] == pwN)) r.w -= pawn;
+    if (s[D7] == pbP && (s[D6] == pbB || s[D6] == pbN)) r.b -= pawn;
+    if (s[E7] == pbP && (s[E6] == pbB || s[E6] == pbN)) r.b -= pawn;
+    return r;
+}
 
-struct sHome {
-    unsigned piece, square;
-};
-constexpr sHome minorhomes[2][4] = {
-    {{pwB, sq("c1")}, {pwB, sq("f1")}, {pwN, sq("g1")}, {pwN, sq("b1")}},
-    {{pbB, sq("c8")}, {pbB, sq("f8")}, {pbN, sq("g8")}, {pbN, sq("b8")}},
-};
-constexpr unsigned queenhome[2] = {sq("d1"), sq("d8")};
-constexpr unsigned queens[2] = {pwQ, pbQ};
-constexpr unsigned rooks[2] = {pwR, pbR};
+// One colour's minor pieces still on their starting squares, and its queen out early while they are.
+template <unsigned Us> std::int64_t developsum(const unsigned* s) {
+    constexpr unsigned back = Us == cW ? 0 : 112; // a1 or a8
+    constexpr unsigned bishop = Us == cW ? pwB : pbB, knight = Us == cW ? pwN : pbN;
+    constexpr unsigned queen = Us == cW ? pwQ : pbQ;
+    const int count =
+        (s[back + 2] == bishop) + (s[back + 5] == bishop) + (s[back + 6] == knight) + (s[back + 1] == knight);
+    if (count == 0) return 0;
+    std::int64_t penalty = count * std::int64_t{cEval::minordev};
+    if (s[back + 3] != queen) penalty += count * std::int64_t{cEval::majorsoon};
+    return -penalty;
+}
 
 // Rank index of the seventh rank for each colour.
 constexpr int seventh[2] = {6, 1};
 
 // The enemy of `us` is held on our seventh rank: an enemy pawn there, or the enemy king on it or
 // behind it.
-bool seventhtarget(const cMaterial& material, unsigned us) {
-    const unsigned them = us ^ 1;
-    if (material.pawnbb[pawns[them]] & rank_masks[seventh[us]]) return true;
+template <unsigned Us> bool seventhtarget(const cMaterial& material) {
+    constexpr unsigned them = Us ^ 1;
+    if (material.pawnbb[pawns[them]] & rank_masks[seventh[Us]]) return true;
     const int kingrank = ranks[material.pcelist[kings[them]][1]];
-    return us == cW ? kingrank >= 6 : kingrank <= 1;
+    return Us == cW ? kingrank >= 6 : kingrank <= 1;
+}
+
+// One colour's rooks (open and half-open files, the seventh rank) and queens (the seventh rank), the
+// same in both phases. The seventh-rank test is made once, and only when such a piece stands there.
+template <unsigned Us>
+[[gnu::always_inline]] inline std::int64_t placementsum(const cMaterial& material, bool dorooks,
+                                                        bool doqueens) {
+    constexpr unsigned rook = Us == cW ? pwR : pbR, queen = Us == cW ? pwQ : pbQ;
+    int held = -1;
+    const auto heldon7 = [&] {
+        if (held < 0) held = seventhtarget<Us>(material) ? 1 : 0;
+        return held != 0;
+    };
+    std::int64_t sum = 0;
+    if (dorooks) {
+        const U64 own = material.pawnbb[pawns[Us]], enemy = material.pawnbb[pawns[Us ^ 1]];
+        for (unsigned i = 1, n = material.pcenum[rook]; i <= n; ++i) {
+            const unsigned s = material.pcelist[rook][i];
+            const U64 file = file_masks[files[s]];
+            if (!(own & file)) {
+                sum += cEval::rooksemiopenfile;
+                if (!(enemy & file)) sum += cEval::rookopenfile;
+            }
+            if (ranks[s] == seventh[Us] && heldon7()) sum += cEval::rookseventhrank;
+        }
+    }
+    if (doqueens) {
+        for (unsigned i = 1, n = material.pcenum[queen]; i <= n; ++i)
+            if (ranks[material.pcelist[queen][i]] == seventh[Us] && heldon7()) sum += cEval::queenseventhrank;
+    }
+    return sum;
 }
 
 template <std::size_t N> void buildmob(int (&table)[N], int first, int step) {
@@ -72,11 +115,9 @@ template <std::size_t N> void buildmob(int (&table)[N], int first, int step) {
         table[i] = static_cast<int>(first + static_cast<std::int64_t>(i) * step);
 }
 
-std::int64_t sumblocks(const cEval& e, int phase) {
-    std::int64_t sum = 0;
-    for (const auto* block : {e.pawns, e.score, e.mob, e.dev, e.blo, e.pos})
-        sum += std::int64_t{block[cW][phase]} - block[cB][phase];
-    return sum;
+// White minus Black of one block element.
+std::int64_t diff(const int (&block)[2][2], int phase) {
+    return std::int64_t{block[cW][phase]} - block[cB][phase];
 }
 
 std::int64_t materialdiff(const cMaterial& material) {
@@ -110,22 +151,50 @@ void cEval::init_mobility() {
 }
 
 void cEval::reset_all_arrays() {
-    for (auto* block : {pawns, score, mob, dev, blo, pos})
-        block[cW][OPE] = block[cW][END] = block[cB][OPE] = block[cB][END] = 0;
+    clearblocks();
     drawflag = false;
 }
 
+void cEval::clearblocks() {
+    for (auto* block : {pawns, score, mob, dev, blo, pos})
+        block[cW][OPE] = block[cW][END] = block[cB][OPE] = block[cB][END] = 0;
+}
+
+// The terms are summed in locals and each block is written once; `score` and `mob`, which no term
+// writes, are cleared but left out of the sums.
 int cEval::eval(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {
-    reset_all_arrays();
-    if (evaldraw) {
+    drawflag = false;
+    // The draw rule looks only at pawnless material; most positions have pawns and skip the call.
+    if (evaldraw && material.pcenum[pwP] + material.pcenum[pbP] == 0) {
         balance(board, material);
-        if (drawflag) return 0;
+        if (drawflag) {
+            clearblocks();
+            return 0;
+        }
     }
-    if (evalpawns) score_pawn(board, material, pawntable);
-    if (evalrooks) score_rooks(board, material);
-    if (evalqueens) score_queens(board, material);
-    if (evalblocked) score_blocked(board);
-    if (evaldevelopment) score_development(board);
+    pawns[cW][OPE] = pawns[cW][END] = pawns[cB][OPE] = pawns[cB][END] = 0;
+    if (evalpawns && !pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey))
+        score_pawnmiss(board, material, pawntable);
+
+    const sSides place = {placementsum<cW>(material, evalrooks, evalqueens),
+                          placementsum<cB>(material, evalrooks, evalqueens)};
+    pos[cW][OPE] = pos[cW][END] = static_cast<int>(place.w);
+    pos[cB][OPE] = pos[cB][END] = static_cast<int>(place.b);
+
+    sSides blocked;
+    if (evalblocked) blocked = blockedsums(board.squares);
+    blo[cW][OPE] = static_cast<int>(blocked.w);
+    blo[cB][OPE] = static_cast<int>(blocked.b);
+    blo[cW][END] = blo[cB][END] = 0;
+
+    sSides develop;
+    if (evaldevelopment) develop = {developsum<cW>(board.squares), developsum<cB>(board.squares)};
+    dev[cW][OPE] = static_cast<int>(develop.w);
+    dev[cB][OPE] = static_cast<int>(develop.b);
+    dev[cW][END] = dev[cB][END] = 0;
+
+    score[cW][OPE] = score[cW][END] = score[cB][OPE] = score[cB][END] = 0;
+    mob[cW][OPE] = mob[cW][END] = mob[cB][OPE] = mob[cB][END] = 0;
 
     const std::int64_t m = materialdiff(material);
     std::int64_t po = 0, pe = 0;
@@ -133,8 +202,8 @@ int cEval::eval(const cBoard& board, const cMaterial& material, cPawntable& pawn
         po = std::int64_t{material.psqope[cW]} - material.psqope[cB];
         pe = std::int64_t{material.psqend[cW]} - material.psqend[cB];
     }
-    const std::int64_t ope = m + po + sumblocks(*this, OPE);
-    const std::int64_t end = m + pe + sumblocks(*this, END);
+    const std::int64_t ope = m + po + diff(pawns, OPE) + diff(pos, OPE) + diff(blo, OPE) + diff(dev, OPE);
+    const std::int64_t end = m + pe + diff(pawns, END) + diff(pos, END);
     return blendscore(ope, end, gamephase(material), board.side);
 }
 
@@ -146,57 +215,29 @@ int cEval::lazyeval(const cBoard& board, const cMaterial& material) const {
 }
 
 void cEval::score_rooks(const cBoard&, const cMaterial& material) {
-    for (unsigned us = cW; us <= cB; ++us) {
-        const unsigned them = us ^ 1;
-        const U64 own = material.pawnbb[::pawns[us]], enemy = material.pawnbb[::pawns[them]];
-        const bool heldon7 = seventhtarget(material, us);
-        const unsigned piece = rooks[us];
-        for (unsigned i = 1; i <= material.pcenum[piece]; ++i) {
-            const unsigned s = material.pcelist[piece][i];
-            const U64 file = file_masks[files[s]];
-            std::int64_t bonus = 0;
-            if (!(own & file)) {
-                bonus += rooksemiopenfile;
-                if (!(enemy & file)) bonus += rookopenfile;
-            }
-            if (ranks[s] == seventh[us] && heldon7) bonus += rookseventhrank;
-            addto(pos[us][OPE], bonus);
-            addto(pos[us][END], bonus);
-        }
-    }
+    addpos(placementsum<cW>(material, true, false), placementsum<cB>(material, true, false));
 }
 
 void cEval::score_queens(const cBoard&, const cMaterial& material) {
-    for (unsigned us = cW; us <= cB; ++us) {
-        const unsigned piece = queens[us];
-        if (material.pcenum[piece] == 0 || !seventhtarget(material, us)) continue;
-        for (unsigned i = 1; i <= material.pcenum[piece]; ++i) {
-            if (ranks[material.pcelist[piece][i]] != seventh[us]) continue;
-            addto(pos[us][OPE], queenseventhrank);
-            addto(pos[us][END], queenseventhrank);
-        }
-    }
+    addpos(placementsum<cW>(material, false, true), placementsum<cB>(material, false, true));
+}
+
+void cEval::addpos(std::int64_t white, std::int64_t black) {
+    addto(pos[cW][OPE], white);
+    addto(pos[cW][END], white);
+    addto(pos[cB][OPE], black);
+    addto(pos[cB][END], black);
 }
 
 void cEval::score_blocked(const cBoard& board) {
-    const unsigned* s = board.squares;
-    for (const sBlockedPattern& p : blockedpatterns) {
-        if (s[p.at1] != p.piece && s[p.at2] != p.piece) continue;
-        const bool other =
-            s[p.on1] == p.other1 || s[p.on1] == p.other2 || s[p.on2] == p.other1 || s[p.on2] == p.other2;
-        if (other) addto(blo[p.owner][OPE], -std::int64_t{*p.weight});
-    }
+    const sSides penalty = blockedsums(board.squares);
+    addto(blo[cW][OPE], penalty.w);
+    addto(blo[cB][OPE], penalty.b);
 }
 
 void cEval::score_development(const cBoard& board) {
-    for (unsigned us = cW; us <= cB; ++us) {
-        std::int64_t count = 0;
-        for (const sHome& h : minorhomes[us])
-            if (board.squares[h.square] == h.piece) ++count;
-        std::int64_t penalty = count * minordev;
-        if (board.squares[queenhome[us]] != queens[us]) penalty += count * majorsoon;
-        addto(dev[us][OPE], -penalty);
-    }
+    addto(dev[cW][OPE], developsum<cW>(board.squares));
+    addto(dev[cB][OPE], developsum<cB>(board.squares));
 }
 
 void cEval::logeval(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {

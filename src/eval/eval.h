@@ -94,4 +94,12 @@ class cEval {
     // Material draw without pawns: sets drawflag.
     void balance(const cBoard& board, const cMaterial& material);
     bool is_draw(const cBoard& board, const cMaterial& material) const;
+
+  private:
+    // All six score blocks to 0.
+    void clearblocks();
+    // The pawn structure of a position the pawn table does not hold: scored and stored.
+    void score_pawnmiss(const cBoard& board, const cMaterial& material, cPawntable& pawntable);
+    // Adds each colour's rook or queen placement to both elements of `pos`.
+    void addpos(std::int64_t white, std::int64_t black);
 };

@@ -1,4 +1,5 @@
 // Pawn structure: doubled, isolated and passed pawns per colour and phase, cached by pawn key.
+#include <bit>
 #include <cstdint>
 
 #include "board/bitboards.h"
@@ -15,8 +16,9 @@ struct sPawnScore {
 sPawnScore scorepawns(U64 own, U64 enemy, const U64 (&ahead)[64], const U64 (&passmask)[64], bool white) {
     const U64 all = own | enemy;
     sPawnScore s;
-    for (U64 left = own; left;) {
-        const int q = POP(left);
+    // Lowest square first, as POP takes them.
+    for (U64 left = own; left; left &= left - 1) {
+        const int q = std::countr_zero(left);
         if (own & ahead[q]) {
             s.ope -= cEval::doubledopen;
             s.end -= cEval::doubledend;
@@ -41,7 +43,11 @@ sPawnScore scorepawns(U64 own, U64 enemy, const U64 (&ahead)[64], const U64 (&pa
 } // namespace
 
 void cEval::score_pawn(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {
-    if (pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey)) return;
+    if (!pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey))
+        score_pawnmiss(board, material, pawntable);
+}
+
+void cEval::score_pawnmiss(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {
     const U64 w = material.pawnbb[pwP], b = material.pawnbb[pbP];
     const sPawnScore white = scorepawns(w, b, isfilenorth, whitepassed, true);
     const sPawnScore black = scorepawns(b, w, isfilesouth, blackpassed, false);

@@ -51,6 +51,9 @@ class cPawntable {
         return true;
     }
 
+    // Starts loading the key's entry into the cache ahead of its probe.
+    void prefetch(const U64& key) const { __builtin_prefetch(&table[key % elements]); }
+
     // Counters and fill rate to the log, when logging is on.
     void says_stats() const;
 };

@@ -23,7 +23,10 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         return 0;
     }
 
-    if ((nodes + qnodes) % PollInterval == 0 && searchdepth > 2) {
+    // Once the count has reached the mark, not only at exact multiples of the interval: the capture
+    // search below a node can add thousands of nodes at once and pass over every multiple.
+    if (searchdepth > 2 && nodes + qnodes >= nextpoll) {
+        nextpoll = nodes + qnodes + PollInterval;
         if (clock.timeup() || checkinput()) {
             stopsearch = 1;
             if (logger.on) logger.stream << "Search timeout\n";
@@ -71,6 +74,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         ++nulltry;
         const int reduction = nullredfact > 0 ? nullredfact : 0;
         makenullmove(board, material, history);
+        if (usehash && depth - reduction - 1 > 0) hashtable.prefetch(board.key);
         const int score = -alphabeta(-beta, 1 - beta, depth - reduction - 1, false, false);
         takenullmove(board, history);
         if (stopsearch == 1) return 0;
@@ -81,6 +85,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
     }
 
     const bool pvnode = beta - alpha > 1;
+    const U64 pawnkey = board.pawnkey;
     gen_all_moves(board, material, movelist, hashmove);
 
     if (ply == 0 && inchk) {
@@ -92,12 +97,20 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
     tMove bestmv = NullMove;
     unsigned legal = 0;
     bool raised = false;
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+    // The children generate on the next level, so this level's count stays put.
+    const unsigned count = movelist.movecount[ply];
+    for (unsigned i = 0; i < count; ++i) {
         picknext(static_cast<int>(i), movelist);
         tMove move = movelist.moves[ply][i];
         if (makemove(board, material, history, move)) {
             takemove(board, material, history);
             continue;
+        }
+        // A child with depth left probes the table; one at depth 1 goes to quiescence and evaluates.
+        if (depth > 1) {
+            if (usehash) hashtable.prefetch(board.key);
+        } else if (board.pawnkey != pawnkey) {
+            pawntable.prefetch(board.pawnkey);
         }
 
         const bool givescheck = incheck(board, material, board.side);
@@ -164,14 +177,18 @@ int cSearcher::quies(int alpha, int beta) {
     if (standpat > alpha) alpha = standpat;
 
     const unsigned ply = board.ply;
+    const U64 pawnkey = board.pawnkey;
     gen_all_captures(board, material, movelist);
-    for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+    const unsigned count = movelist.movecount[ply];
+    for (unsigned i = 0; i < count; ++i) {
         picknext(static_cast<int>(i), movelist);
         tMove move = movelist.moves[ply][i];
         if (makemove(board, material, history, move)) {
             takemove(board, material, history);
             continue;
         }
+        // The child evaluates at once; its pawn entry is new only when a pawn moved or was taken.
+        if (board.pawnkey != pawnkey) pawntable.prefetch(board.pawnkey);
         const int score = -quies(-beta, -alpha);
         takemove(board, material, history);
         if (score >= beta) return beta;
@@ -196,16 +213,19 @@ void cSearcher::extender(int pvnode, unsigned& extension, unsigned move) {
 void cSearcher::picknext(int i, cMovelist& list) {
     const unsigned ply = board.ply;
     const unsigned first = static_cast<unsigned>(i);
+    const unsigned count = list.movecount[ply];
+    int* const scores = list.scores[ply];
     unsigned bestslot = first;
     int bestscore = -MateScore;
-    for (unsigned j = first; j < list.movecount[ply]; ++j) {
-        if (list.scores[ply][j] > bestscore) {
-            bestscore = list.scores[ply][j];
+    for (unsigned j = first; j < count; ++j) {
+        if (scores[j] > bestscore) {
+            bestscore = scores[j];
             bestslot = j;
         }
     }
+    if (bestslot == first) return;
     std::swap(list.moves[ply][first], list.moves[ply][bestslot]);
-    std::swap(list.scores[ply][first], list.scores[ply][bestslot]);
+    std::swap(scores[first], scores[bestslot]);
 }
 
 void cSearcher::pvupdate(unsigned move) {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <random>
+#include <stdexcept>
 
 #include "board/log.h"
 #include "board/notation.h"
@@ -46,6 +48,20 @@ std::string logmove(tMove move) {
     std::snprintf(raw, sizeof raw, "0x%x", move);
     return raw;
 }
+
+// Reserves the records and the read buffer; false, without an exception, when the build cannot.
+bool makeroom(std::vector<S_bookentry>& records, std::uint64_t count, std::vector<unsigned char>& chunk) {
+    if (count > records.max_size()) return false;
+    try {
+        records.reserve(static_cast<std::size_t>(count));
+        chunk.resize(ChunkRecords * BookRecordSize);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 S_bookentry decodebookentry(const unsigned char* bytes) {
@@ -73,21 +89,24 @@ void cBookread::init_book() {
     if (bookfile.is_open()) bookfile.close();
     if (regular) bookfile.open(bookname, std::ios::binary | std::ios::ate);
     const std::streamoff end = bookfile.is_open() ? std::streamoff(bookfile.tellg()) : -1;
-    if (end < 0 || static_cast<std::uint64_t>(end) > LargestBook) {
+    const std::uint64_t size = end < 0 ? 0 : static_cast<std::uint64_t>(end);
+    const std::uint64_t records = size / BookRecordSize;
+    // Room for every record is had before anything is read: a book this build cannot hold (more
+    // records than its address space allows, or memory that cannot be had) is a book not found.
+    std::vector<S_bookentry> loaded;
+    std::vector<unsigned char> chunk;
+    if (end < 0 || size > LargestBook || !makeroom(loaded, records, chunk)) {
         if (bookfile.is_open()) bookfile.close();
-        report("book file [", bookname, "] was not found\n");
+        if (logger.on) logger.stream << "book file [" << bookname << "] was not found\n" << std::flush;
+        std::cout << "book file [" << bookname
+                  << (guioutput ? "] could not be opened\n" : "] was not found\n") << std::flush;
         usebook = false;
         return;
     }
-    const std::uint64_t size = static_cast<std::uint64_t>(end);
-    const std::uint64_t records = size / BookRecordSize;
     report("book file size ", size, "\n");
     report("num book entries ", records, "\n");
 
-    std::vector<S_bookentry> loaded;
-    loaded.reserve(records);
     bookfile.seekg(0);
-    std::vector<unsigned char> chunk(ChunkRecords * BookRecordSize);
     while (loaded.size() < records && bookfile) {
         const std::uint64_t want = std::min<std::uint64_t>(ChunkRecords, records - loaded.size());
         bookfile.read(reinterpret_cast<char*>(chunk.data()),

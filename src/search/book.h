@@ -38,7 +38,8 @@ class cBookread {
 
     void setbookuse(bool use) { usebook = use; }
     // Loads the whole file named by bookname into entries. A file that cannot be read (missing, a
-    // directory, unreadable, 4 GiB or more) is reported as not found and switches book use off.
+    // directory, unreadable, 4 GiB or more) or held in memory is reported as not found and switches
+    // book use off; the entries loaded before stay.
     void init_book();
     // A move the book holds for the key, chosen at random among the (at most) four most frequent;
     // false when the book has none. The move is not tested for legality.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -31,8 +32,11 @@ cHashtable::cHashtable() {
 
 std::unique_ptr<sHashEntry[]> cHashtable::allocate(U64 mb, U64& count) const {
     count = mb * BytesPerMegabyte / sizeof(sHashEntry);
-    if (count < 2 || count * sizeof(sHashEntry) > alloclimit) return nullptr;
-    return std::unique_ptr<sHashEntry[]>(new (std::nothrow) sHashEntry[count]);
+    // A count the address space or the 32-bit entry counter cannot hold is memory that cannot be had.
+    if (count < 2 || count > std::numeric_limits<std::size_t>::max() / sizeof(sHashEntry) ||
+        count - 2 > std::numeric_limits<unsigned>::max() || count * sizeof(sHashEntry) > alloclimit)
+        return nullptr;
+    return std::unique_ptr<sHashEntry[]>(new (std::nothrow) sHashEntry[static_cast<std::size_t>(count)]);
 }
 
 void cHashtable::install(std::unique_ptr<sHashEntry[]> array, U64 count, unsigned mb) {
@@ -94,7 +98,7 @@ bool cHashtable::makenewtable(unsigned asked) {
 
 void cHashtable::store_hashentry(int score, unsigned flag, unsigned move, int depth, const U64& key,
                                  unsigned ply) {
-    sHashEntry& entry = table[key % elements];
+    sHashEntry& entry = table[static_cast<std::size_t>(key % elements)];
     if (entry.depth > depth) return;
     ++writes;
     if (score > MateBound)
@@ -107,7 +111,7 @@ void cHashtable::store_hashentry(int score, unsigned flag, unsigned move, int de
 unsigned cHashtable::probe_hashentry(int& score, int depth, unsigned& move, const int& beta,
                                      bool& nullallowed, const U64& key, unsigned ply) {
     ++probes;
-    const sHashEntry& entry = table[key % elements];
+    const sHashEntry& entry = table[static_cast<std::size_t>(key % elements)];
     if (entry.key != key) return HashMiss;
     ++hits;
     move = entry.move;

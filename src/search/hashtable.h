@@ -53,6 +53,8 @@ class cHashtable {
     unsigned probe_hashentry(int& score, int depth, unsigned& move, const int& beta, bool& nullallowed,
                              const U64& key, unsigned ply);
     void says_stats();
+    // Starts loading the key's entry into the cache ahead of its probe.
+    void prefetch(const U64& key) const { __builtin_prefetch(&table[key % elements]); }
 
   private:
     // The array for the given size with its entry count, or empty when it cannot be had.

@@ -12,13 +12,25 @@
 #include "platform/stdinput.h"
 #include "search/searcher.h"
 
-void cSearcher::go(unsigned depth) {
+// Perft reads no ordering scores, so it generates without them. One ply above the leaves each legal
+// move is counted where it is made, instead of by a call for the leaf.
+[[gnu::flatten]] void cSearcher::go(unsigned depth) {
     if (depth == 0) {
         ++nodes;
         return;
     }
-    gen_all_moves(board, material, movelist, NullMove);
+    gen_perft_moves(board, material, movelist);
     const unsigned ply = board.ply;
+    if (depth == 1) {
+        U64 leaves = 0;
+        for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
+            tMove m = movelist.moves[ply][i];
+            if (!makemove(board, material, history, m)) ++leaves;
+            takemove(board, material, history);
+        }
+        nodes += leaves;
+        return;
+    }
     for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
         tMove m = movelist.moves[ply][i];
         if (!makemove(board, material, history, m)) go(depth - 1);
@@ -28,7 +40,7 @@ void cSearcher::go(unsigned depth) {
 
 void cSearcher::goroot(unsigned depth) {
     if (depth == 0) return;
-    gen_all_moves(board, material, movelist, NullMove);
+    gen_perft_moves(board, material, movelist);
     const unsigned ply = board.ply;
     unsigned c = 0;
     for (unsigned i = 0; i < movelist.movecount[ply]; ++i) {
@@ -81,7 +93,8 @@ void cSearcher::perftfile() {
     std::vector<std::string> texts;
     int n = 0;
     if (!in.is_open()) {
-        std::cout << "\n file 'perftsuite.epd' not found!";
+        // Read by a GUI: xboard would take "not found" for a failed engine start.
+        std::cout << "\n file 'perftsuite.epd' could not be opened!";
         if (logger.on) logger.stream << " file 'perftsuite.epd' not found!\n";
     } else {
         std::string line;

@@ -25,6 +25,7 @@ void cSearcher::resetdata() {
     board.ply = 0;
     qnodes = 0;
     nodes = 0;
+    nextpoll = 0;
     bestmove = NullMove;
     pondermove = NullMove;
     lastscore = -MateScore;

@@ -23,6 +23,8 @@ class cSearcher {
   public:
     U64 nodes = 0;
     U64 qnodes = 0;
+    // The node count (nodes + qnodes) at or after which the search polls the clock and the input.
+    U64 nextpoll = 0;
     tMove bestmove = NullMove;
     tMove pondermove = NullMove;
     // Row p of pv holds the best line from ply p in columns p .. pvlength[p] - 1.

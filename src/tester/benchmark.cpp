@@ -89,10 +89,10 @@ int cTester::benchmark() {
     inputstream.close();
 
     const double allnodes = total.qnodes + total.nodes;
-    // A total time of 0 gives the quotient of a floating division by zero (inf or nan).
+    // With a total time of 0 there is no rate to give: it is written as 0.
+    const double nps = total.searchtime > 0 ? allnodes / (total.searchtime / 1000) : 0;
     std::cout << "\n num positions = " << records.size() << "\n total time = " << total.searchtime
-              << "\n total nodes = " << allnodes << "\n nps = " << allnodes / (total.searchtime / 1000)
-              << "nps\n";
+              << "\n total nodes = " << allnodes << "\n nps = " << nps << "nps\n";
 
     // Three blocks, each a line per position (flushed) and a total line.
     for (const sBlock& b : blocks) {

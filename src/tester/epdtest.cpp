@@ -85,6 +85,8 @@ int cTester::epdtest() {
             std::cout << "\n bad position ? <" << line << ">";
     }
     inputstream.close();
+    // A result file that cannot be written fails the run now, not after the whole suite was searched.
+    if (!outputwritable()) return 1;
 
     std::vector<sEpdline> suite;
     for (const auto& l : lines)

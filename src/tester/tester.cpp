@@ -9,8 +9,8 @@
 
 #include "board/fen.h"
 #include "board/strutil.h"
-#include "tester/runmode.h"
 #include "search/searchmode.h"
+#include "tester/runmode.h"
 
 namespace {
 // The number at the start of an option value: blanks, an optional sign, digits up to the first other
@@ -74,8 +74,14 @@ bool cTester::readoptions(const std::vector<std::string>& args) {
 }
 
 bool cTester::openinput() {
-    inputstream.open(inputfile, std::ios::in);
-    if (inputstream.is_open()) return true;
+    // A directory opens as a stream on some systems but holds no positions: it is no input either.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(inputfile, ec)) inputstream.open(inputfile, std::ios::in);
+    if (inputstream.is_open()) {
+        // An empty file holds no line at all; the look ahead marks its end before the first read.
+        inputstream.peek();
+        return true;
+    }
     std::cout << "\n file not found";
     return false;
 }
@@ -95,6 +101,17 @@ bool cTester::openoutput() {
     return false;
 }
 
+bool cTester::outputwritable() {
+    if (!outputallowed()) return false;
+    // Opened for appending, so an existing result file is neither cut nor changed before the run ends.
+    outputstream.open(outputfile, std::ios::out | std::ios::app);
+    const bool opened = outputstream.is_open();
+    outputstream.close();
+    outputstream.clear();
+    if (!opened) std::cout << "\n ERROR - cannot open result file <" << outputfile << ">";
+    return opened;
+}
+
 bool cTester::closeoutput() {
     outputstream.close();
     if (!outputstream.fail()) return true;
@@ -104,7 +121,7 @@ bool cTester::closeoutput() {
 
 bool cTester::nextline(std::string& line) {
     // Stops once a read has met the end of the file (or failed): a final line feed thus yields one
-    // last, empty line, and an empty file one empty line.
+    // last, empty line. An empty file yields none: its end was marked when it was opened.
     if (!inputstream.good()) return false;
     std::getline(inputstream, line);
     stripcr(line);

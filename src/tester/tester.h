@@ -63,10 +63,13 @@ class cTester {
     int regress();
 
   private:
-    // Opens the position file; "\n file not found" when it cannot.
+    // Opens the position file; "\n file not found" when it cannot (a directory included).
     bool openinput();
     // False after a message when the result file is the position file itself.
     bool outputallowed() const;
+    // Whether the result file can be opened for writing (the input file itself refused), tried without
+    // changing it; reports a failure.
+    bool outputwritable();
     // Opens the result file, truncating; refuses the input file itself and reports a failure.
     bool openoutput();
     // Closes the result file and reports when its writes were lost.

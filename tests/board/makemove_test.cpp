@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/keys.h"
+#include "emulator.h"
 #include "moves_fixture.h"
 
 namespace {
@@ -227,7 +228,7 @@ template <typename F> void tostderr(F f) {
 }
 
 TEST(MakeMoveDeathTest, ImpossiblePromotionCodeStopsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    set_death_test_style();
     auto p = makeposition("2k5/4P3/8/8/8/8/8/4K3 w - - 0 1");
     ASSERT_TRUE(p);
     for (unsigned code : {unsigned(pbQ), unsigned(pwK), unsigned(pwP), 13u}) {

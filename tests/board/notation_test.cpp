@@ -25,17 +25,14 @@ TEST(Notation, CoordinateForm) {
         EXPECT_EQ(printmove(c.move), c.text);
 }
 
-template <typename F> void tostderr(F f) {
-    std::cout.rdbuf(std::cerr.rdbuf());
-    f();
-}
-
-TEST(NotationDeathTest, ImpossiblePromotionCodeStopsThePrint) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (unsigned code : {1u, 2u, 11u, 12u, 15u})
-        EXPECT_EXIT(tostderr([&] { printmove(0x64u | (0x74u << 7) | (code << 20)); }),
-                    testing::ExitedWithCode(1), "prom piece print error")
-            << code;
+TEST(Notation, ImpossiblePromotionCodeIsShownAndThePrintGoesOn) {
+    // A word read from a damaged book or file: the squares and '?' for the piece, nothing on the console.
+    for (unsigned code : {1u, 2u, 11u, 12u, 15u}) {
+        testing::internal::CaptureStdout();
+        const std::string text = printmove(0x64u | (0x74u << 7) | (code << 20));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << code;
+        EXPECT_EQ(text, "e7e8?") << code;
+    }
 }
 
 const char* const start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";

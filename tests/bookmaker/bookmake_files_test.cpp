@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "alloccount.h"
 #include "board/movegen.h"
 #include "platform/buildvariant.h"
 
@@ -140,6 +141,28 @@ TEST_F(BookmakeFiles, AMissingPgnInAppendModeRewritesTheBookAndFails) {
     EXPECT_NE(run.output.find("\nNo missing.pgn found !!\ntrimmed to 3 entries "), std::string::npos)
         << run.output;
     EXPECT_EQ(readfile("book.bin"), before);
+}
+
+TEST_F(BookmakeFiles, ABookThatCannotBeReadOrHeldFailsTheRunAndIsLeftAsItWas) {
+    // 240,000 bytes of records, with memory for no array larger than 200,000 bytes.
+    writerecords("big.bin", std::vector<S_bookentry>(10000, oldbook()[2]));
+    std::vector<S_bookentry> records;
+    {
+        alloccount::cLimit limit(200000);
+        EXPECT_TRUE(readbookrecords("big.bin", records) == eBookread::Failed);
+    }
+    records.clear();
+    EXPECT_TRUE(readbookrecords("big.bin", records) == eBookread::Read);
+    EXPECT_EQ(records.size(), 10000u);
+    // The run that would merge into such a book fails and leaves it alone.
+    writefile("games.pgn", "1. e4 e5 *\n");
+    std::filesystem::create_directory("folder.bin");
+    const sRun run = runmaker({"-p", "games.pgn", "-a", "-e", "folder.bin"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("\n cannot read book file folder.bin; it is left as it was "),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(std::filesystem::is_directory("folder.bin"));
 }
 
 TEST_F(BookmakeFiles, TheInputIsNeverAnOutput) {

@@ -15,6 +15,7 @@
 #include <pthread.h>
 #endif
 
+#include "emulator.h"
 #include "platform/stdinput.h"
 #include "stdin_fd.h"
 
@@ -235,6 +236,9 @@ TEST_F(StdinTest, ClosedDescriptorIsEndOfInput) {
 void on_signal(int) {}
 
 TEST_F(StdinTest, InterruptedReadGoesOn) {
+    // Under qemu's user-mode emulator a signal from a second thread into the blocked read leaves the
+    // threads confused (joining the writer then fails with a deadlock error): that tests the emulator.
+    if (Emulated) GTEST_SKIP() << "a signal into a blocked read is not emulated faithfully";
     // A handler installed without SA_RESTART makes a blocked read(2) fail with EINTR.
     struct sigaction act {
     }, old{};

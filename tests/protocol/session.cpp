@@ -58,7 +58,8 @@ int cSession::ms_until(Clock::time_point deadline) {
 }
 
 #ifndef _WIN32
-cSession::cSession(std::string program) : program_(std::move(program)) {
+cSession::cSession(std::string program, std::string emulator)
+    : program_(std::move(program)), emulator_(std::move(emulator)) {
     // A write to a program that has exited must come back as an error, not end the test program.
     std::signal(SIGPIPE, SIG_IGN);
     std::string templ = (std::filesystem::temp_directory_path() / "kestrum-session-XXXXXX").string();
@@ -98,6 +99,7 @@ bool cSession::start(const std::vector<std::string>& args, Where where) {
     // The program runs in dir_, so a relative path must be resolved here.
     std::string program = std::filesystem::absolute(program_).string();
     std::vector<std::string> argstore;
+    if (!emulator_.empty()) argstore.push_back(emulator_);
     argstore.push_back(program);
     argstore.insert(argstore.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -19,7 +19,10 @@ class cSession {
     using Where = std::source_location;
 
     // Makes the temporary working directory; nothing runs yet (write fixtures first, then start).
-    explicit cSession(std::string program = KESTRUM_BIN);
+    // The built kestrum is started through the emulator the build runs its programs with, if any
+    // (qemu for a 32-bit build on a kernel without 32-bit support); another program directly.
+    cSession() : cSession(KESTRUM_BIN, KESTRUM_EMULATOR) {}
+    explicit cSession(std::string program, std::string emulator = "");
     // Kills the program if it still runs and removes the directory.
     ~cSession();
     cSession(const cSession&) = delete;
@@ -82,6 +85,7 @@ class cSession {
     bool exitedwith(int status) const;
 
     std::string program_;
+    std::string emulator_;
     std::string dir_;
 #ifdef _WIN32
     // Handles (HANDLE) of the program and of our ends of its pipes.

@@ -55,7 +55,9 @@ std::string quoted(const std::string& arg) {
 
 } // namespace
 
-cSession::cSession(std::string program) : program_(std::move(program)) {
+// The emulator is for the POSIX form: this one runs inside wine already and starts the program itself.
+cSession::cSession(std::string program, std::string emulator)
+    : program_(std::move(program)), emulator_(std::move(emulator)) {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     std::mt19937 random(std::random_device{}());

@@ -7,6 +7,7 @@
 
 #include "platform/buildvariant.h"
 #include "protocol/session.h"
+#include "search/book.h"
 
 namespace {
 const std::string Unknown = "> use 'uci' or 'xboard' or 'quit'";
@@ -15,7 +16,7 @@ TEST(Startup, StartsAndExitsWithStatusZeroAtEndOfInput) {
     cSession s;
     ASSERT_TRUE(s.start());
     s.closeinput();
-    EXPECT_EQ(s.readall(), "\n ini file not found \n");
+    EXPECT_EQ(s.readall(), "\n ini file could not be opened \n");
     EXPECT_TRUE(s.expect_exit(0));
 }
 
@@ -95,7 +96,7 @@ TEST(Startup, InterruptSignalIsIgnoredWhileWaiting) {
     if (WindowsBuild) GTEST_SKIP() << "Windows has no interrupt signal";
     cSession s;
     ASSERT_TRUE(s.start());
-    s.expect("ini file not found");
+    s.expect("ini file could not be opened");
     s.sendsignal(SIGINT);
     s.send("hello");
     s.expect("unknown command <hello>");
@@ -105,19 +106,19 @@ TEST(Startup, InterruptSignalIsIgnoredWhileWaiting) {
 }
 
 TEST(Startup, IniOption) {
-    // Each file turns a book on under its own name; the book's not-found line shows which was read.
+    // Each file turns a book on under its own name; the book's message shows which was read.
     const struct {
         std::vector<std::string> args;
         const char* output;
     } cases[] = {
-        {{}, "book file [k.bin] was not found\n"},
-        {{"-ini", "b.ini"}, "book file [b.bin] was not found\n"},
-        {{"-ini", "a.ini", "-ini", "b.ini"}, "book file [b.bin] was not found\n"},
-        {{"-ini", "a.ini", "-ini"}, "book file [a.bin] was not found\n"},
-        {{"-ini"}, "book file [k.bin] was not found\n"},
-        {{"x", "-INI", "b.ini", "ini"}, "book file [k.bin] was not found\n"},
-        {{"-ini", "missing.ini"}, "\n ini file not found \n"},
-        {{"-ini", "folder"}, "\n ini file not found \n"},
+        {{}, "book file [k.bin] could not be opened\n"},
+        {{"-ini", "b.ini"}, "book file [b.bin] could not be opened\n"},
+        {{"-ini", "a.ini", "-ini", "b.ini"}, "book file [b.bin] could not be opened\n"},
+        {{"-ini", "a.ini", "-ini"}, "book file [a.bin] could not be opened\n"},
+        {{"-ini"}, "book file [k.bin] could not be opened\n"},
+        {{"x", "-INI", "b.ini", "ini"}, "book file [k.bin] could not be opened\n"},
+        {{"-ini", "missing.ini"}, "\n ini file could not be opened \n"},
+        {{"-ini", "folder"}, "\n ini file could not be opened \n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args[0] + " ... " + c.args.back());
@@ -131,6 +132,35 @@ TEST(Startup, IniOption) {
         EXPECT_EQ(s.readall(), c.output);
         EXPECT_TRUE(s.expect_exit(0));
     }
+}
+
+TEST(Startup, BookTheBuildCannotAddressCountsAsNotFoundAndTheEnginePlaysOn) {
+    // A sparse book of 3 GiB: more records than a 32-bit build can address (a 64-bit one loads it).
+    const std::uint64_t size = std::uint64_t{3} << 30;
+    if (size / BookRecordSize <= std::vector<S_bookentry>().max_size())
+        GTEST_SKIP() << "this build can address it";
+    // The first run has no book file at all, the second the big one.
+    std::string printed[2];
+    for (int big = 0; big < 2; ++big) {
+        SCOPED_TRACE(big ? "big book" : "missing book");
+        cSession s;
+        s.writefile("kestrum.ini", "book on\nbookname book.bin\n");
+        if (big) {
+            s.writefile("book.bin", "x");
+            std::error_code error;
+            std::filesystem::resize_file(s.path("book.bin"), size, error);
+            if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+        }
+        ASSERT_TRUE(s.start());
+        s.send("uci");
+        s.expect("^uciok$");
+        s.send("go depth 1");
+        s.expect("^bestmove [a-h][1-8][a-h][1-8]");
+        s.send("quit");
+        EXPECT_TRUE(s.expect_exit(0));
+        printed[big] = s.output().substr(0, s.output().find("uciok"));
+    }
+    EXPECT_EQ(printed[1], printed[0]);
 }
 
 TEST(Startup, SwitchesAreWholeWordsAndTheLastOneWins) {

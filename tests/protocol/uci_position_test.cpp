@@ -35,16 +35,16 @@ struct RefusedCase {
 };
 
 const RefusedCase Refused[] = {
-    {"position startpos moves e2e4 e2e4", "\n error move not found e2e4 ERROR parsing e2e4\n",
+    {"position startpos moves e2e4 e2e4", "\n error move not legal e2e4 ERROR parsing e2e4\n",
      "position startpos moves e2e4"},
     {"position startpos moves e2e4  e7e5", " ERROR parsing \n", "position startpos moves e2e4"},
-    {"position startpos moves e2e4 e7e8q", "\n error move not found e7e8q ERROR parsing e7e8q\n",
+    {"position startpos moves e2e4 e7e8q", "\n error move not legal e7e8q ERROR parsing e7e8q\n",
      "position startpos moves e2e4"},
     {"position startpos moves e2e4 e7e5x", " UNDETECTED PROM  ERROR parsing e7e5x\n",
      "position startpos moves e2e4"},
     {"position startpos moves e2e4 E7E5 g1f3", " ERROR parsing E7E5\n", "position startpos moves e2e4"},
     {"position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1 moves e1f2",
-     "\n error move not found e1f2 ERROR parsing e1f2\n", "position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1"},
+     "\n error move not legal e1f2 ERROR parsing e1f2\n", "position fen 4k3/8/8/8/8/8/4r3/4K3 w - - 0 1"},
 };
 } // namespace
 
@@ -117,7 +117,7 @@ TEST(UciPosition, AMoveListLongerThanTheGameHistoryIsCutWithARefusedMove) {
         line += std::string(" ") + cycle[i % 4];
     u.s.send(line);
     // 1022 moves fit beside the records a search line needs; the 1023rd is refused.
-    EXPECT_EQ(u.sync(), "\n error move not found f3g1 ERROR parsing f3g1\n");
+    EXPECT_EQ(u.sync(), "\n error move not legal f3g1 ERROR parsing f3g1\n");
     const std::string key = u.key();
 
     const std::string searched = u.go("go depth 3");

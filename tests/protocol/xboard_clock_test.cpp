@@ -93,6 +93,49 @@ TEST(XboardClock, TheWindowsBuildEchoesTimeAndOtimBeforeStoringThem) {
         EXPECT_EQ(out.find("recog"), std::string::npos) << out;
 }
 
+TEST(XboardClock, TheLatestTimeControlCommandDecides) {
+    // "level" ends a fixed time per move and "st" ends a level, with no "new" between them.
+    const struct {
+        std::vector<std::string> lines;
+        unsigned togo;
+        long movetime, alloc;
+        const char* rule;
+    } cases[] = {
+        // A 2 s clock for 40 moves: the share is below the margin, so the budget is 0.
+        {{"st 30", "level 40 0:02 0", "time 200", "otim 200"},
+         40,
+         0,
+         0,
+         "allocating moves to go time control"},
+        {{"st 30", "level 0 1 0", "time 6000", "otim 6000"},
+         0,
+         0,
+         2000,
+         "allocating general time left control"},
+        {{"level 40 5 0", "st 2", "time 30000", "otim 30000"},
+         0,
+         2000,
+         1800,
+         "allocating time per move control"},
+        {{"level 40 5 3", "st 2", "level 0 1 0", "time 6000", "otim 6000"},
+         0,
+         0,
+         2000,
+         "allocating general time left control"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        cXboard e(LogOn);
+        const auto sent = std::chrono::steady_clock::now();
+        const sThink t = thinkafter(e, c.lines, nullptr, false);
+        EXPECT_EQ(t.togob, c.togo);
+        EXPECT_EQ(t.movetime, c.movetime);
+        EXPECT_EQ(t.alloc, c.alloc);
+        EXPECT_EQ(t.rule, c.rule);
+        EXPECT_LT(ms_since(sent), c.alloc + 5000);
+    }
+}
+
 // Our move: the one we wish when it is legal, else the first legal one.
 std::string pick(cGame& g, const std::string& wish) {
     const std::vector<std::string> moves = g.legal();

@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -157,6 +159,18 @@ inline std::string placement(const std::string& fen) {
     std::string a, b, c, d;
     in >> a >> b >> c >> d;
     return a + " " + b + " " + c + " " + d;
+}
+
+// The first phrase in the output that xboard takes for a failed engine start ("" for none), compared
+// without case, since an engine line that holds one gets the engine dropped.
+inline std::string startfailure(const std::string& output) {
+    std::string lower = output;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    for (const char* phrase : {"not found", "no such file", "permission denied", "can't alloc",
+                               "unknown host", "no remote directory"})
+        if (lower.find(phrase) != std::string::npos) return phrase;
+    return "";
 }
 
 inline int count(const std::string& text, const std::string& what) {

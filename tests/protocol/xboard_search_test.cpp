@@ -222,7 +222,8 @@ TEST(XboardSearch, PerftSuiteWithoutItsFile) {
     const std::size_t at = e.mark();
     e.send("3");
     e.expect("positions in total");
-    EXPECT_EQ(e.since(at).rfind("\n\n file 'perftsuite.epd' not found!\n 0 positions in total\n", 0), 0u)
+    EXPECT_EQ(
+        e.since(at).rfind("\n\n file 'perftsuite.epd' could not be opened!\n 0 positions in total\n", 0), 0u)
         << e.since(at);
     cGame g;
     EXPECT_TRUE(g.play(e.move()));

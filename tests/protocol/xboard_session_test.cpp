@@ -125,13 +125,13 @@ TEST(XboardSession, RejectedUsermovesKeepThePositionAndSayIllegalMove) {
         std::string message; // the move reader's own message, before the protocol lines
     };
     const std::vector<Case> cases = {
-        {"e2e5", "\n error move not found e2e5"},
-        {"e2e4q", "\n error move not found e2e4q"},
+        {"e2e5", "\n error move not legal e2e5"},
+        {"e2e4q", "\n error move not legal e2e4q"},
         {"e2e4k", " UNDETECTED PROM "},
         {"e2", ""},
         {"E2E4", ""},
         {"i2i4", ""},
-        {"e7e5", "\n error move not found e7e5"}, // the other side's move
+        {"e7e5", "\n error move not legal e7e5"}, // the other side's move
     };
     cXboard e;
     e.send("new");

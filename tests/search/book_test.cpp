@@ -5,6 +5,7 @@
 #include <random>
 #include <set>
 
+#include "alloccount.h"
 #include "board/notation.h"
 #include "board/tables.h"
 #include "logcapture.h"
@@ -54,6 +55,15 @@ class Book : public ::testing::Test {
         }
         out << std::string(extrabytes, '\x7f');
         return path.string();
+    }
+
+    // A sparse file of the given size: only its size is real. Empty when this file system has none.
+    std::string sparsefile(const std::string& name, std::uintmax_t size) {
+        const fs::path path = dir / name;
+        std::ofstream(path).put('x');
+        std::error_code error;
+        fs::resize_file(path, size, error);
+        return error ? "" : path.string();
     }
 
     // Loads the named file and gives back what the load printed.
@@ -201,12 +211,57 @@ TEST_F(Book, PathsThatAreNoReadableBookAreNotFound) {
 
 TEST_F(Book, FileOfFourGibibytesOrMoreIsNotFound) {
     // A sparse file: its size is all that is read before it is refused.
-    const fs::path big = dir / "huge.bin";
-    std::ofstream(big).put('x');
-    std::error_code error;
-    fs::resize_file(big, std::uintmax_t{1} << 32, error);
-    if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
-    EXPECT_EQ(load(big.string()), "book file [" + big.string() + "] was not found\n");
+    const std::string big = sparsefile("huge.bin", std::uintmax_t{1} << 32);
+    if (big.empty()) GTEST_SKIP() << "no sparse file here";
+    EXPECT_EQ(load(big), "book file [" + big + "] was not found\n");
+    EXPECT_FALSE(book.usebook);
+    EXPECT_TRUE(book.entries.empty());
+}
+
+TEST_F(Book, BookTheBuildCannotHoldIsNotFound) {
+    std::vector<S_bookentry> thousand(1000, record(K, "e2e4", 0));
+    const std::string small = writebook(thousand);
+    // A sparse file: nothing is read before the room for its records is refused.
+    const std::string sparse = sparsefile("sparse.bin", std::uintmax_t{3} << 30);
+    if (sparse.empty()) GTEST_SKIP() << "no sparse file here";
+    const struct {
+        std::string name;
+        std::size_t memory; // the largest allocation that can be had
+    } cases[] = {
+        {small, 16000},     // 24,000 bytes of records
+        {sparse, 1u << 30}, // 3 GiB of records
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        book.setbookuse(true);
+        book.entries = {record(OtherKey, "d2d4", 1)};
+        LogCapture log;
+        std::string printed;
+        {
+            alloccount::cLimit limit(c.memory);
+            printed = load(c.name);
+        }
+        const std::string expected = "book file [" + c.name + "] was not found\n";
+        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(log.take(), expected);
+        EXPECT_FALSE(book.usebook);
+        EXPECT_FALSE(book.bookfile.is_open());
+        ASSERT_EQ(book.entries.size(), 1u);
+        EXPECT_EQ(book.entries[0].key, OtherKey);
+    }
+    // With the memory to hold it the same book loads.
+    book.setbookuse(true);
+    EXPECT_EQ(load(small), loadedtext(24000, 1000));
+    EXPECT_EQ(book.entries.size(), 1000u);
+}
+
+TEST_F(Book, MoreRecordsThanTheAddressSpaceHoldsIsNotFound) {
+    // 3 GiB of records: more than a 32-bit build can address, so it is refused before any allocation.
+    const std::uint64_t size = std::uint64_t{3} << 30;
+    if (size / BookRecordSize <= book.entries.max_size()) GTEST_SKIP() << "this build can address the book";
+    const std::string big = sparsefile("big.bin", size);
+    if (big.empty()) GTEST_SKIP() << "no sparse file here";
+    EXPECT_EQ(load(big), "book file [" + big + "] was not found\n");
     EXPECT_FALSE(book.usebook);
     EXPECT_TRUE(book.entries.empty());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/notation.h"
+#include "logcapture.h"
 #include "searchsetup.h"
 #include "variant.h"
 
@@ -34,6 +35,19 @@ TEST(BookProbe, IllegalBookMoveIsPassedOverAndTheSearchRuns) {
     EXPECT_NE(s->bestmove, NullMove);
     EXPECT_NE(s->bestmove, E2E5);
     EXPECT_GT(s->nodes, 0u);
+}
+
+TEST(BookProbe, BookWordWithAnImpossiblePromotionIsLoggedAndTheSearchRuns) {
+    // A damaged record: e2e4 with promotion code 15. With the log on, the skipped move is logged.
+    constexpr tMove Damaged = 20 | (52 << 7) | (15u << 20);
+    auto s = withbook(Damaged, 2);
+    LogCapture log;
+    CoutCapture out;
+    s->compute();
+    EXPECT_NE(s->bestmove, NullMove);
+    EXPECT_GT(s->nodes, 0u);
+    EXPECT_NE(log.take().find(" illegal book move e2e4?\n"), std::string::npos);
+    EXPECT_EQ(out.text().find("prom piece"), std::string::npos) << out.text();
 }
 
 TEST(BookProbe, PonderAndAnalysisSearchesDoNotAskTheBook) {

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "emulator.h"
 #include "logcapture.h"
 #include "search/hashtable.h"
 
@@ -240,7 +241,7 @@ TEST_F(HashTable, SizeThatCannotBeHadKeepsAWorkingTable) {
 }
 
 TEST(HashTableDeath, NoTableAtAllEndsTheProgramWithItsMessage) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    set_death_test_style();
     // Each child sends standard output to standard error so that the message can be matched.
     EXPECT_EXIT(
         {

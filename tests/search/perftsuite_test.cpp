@@ -125,6 +125,7 @@ TEST_F(Suite, AnswerChoosesTheCountComparedWith) {
 TEST_F(Suite, MissingSuiteFile) {
     answer("3\n");
     auto s = searcherat(startfen, 1);
-    EXPECT_EQ(run(*s), "\n Enter depth >> \n\n file 'perftsuite.epd' not found!\n 0 positions in total\n");
+    EXPECT_EQ(run(*s),
+              "\n Enter depth >> \n\n file 'perftsuite.epd' could not be opened!\n 0 positions in total\n");
 }
 } // namespace

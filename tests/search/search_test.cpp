@@ -219,6 +219,29 @@ TEST(SearchLimits, PlyAndHistoryLimitsMakeLeaves) {
     }
 }
 
+TEST(SearchLimits, ABudgetOfZeroStopsAtTheFirstPollOfIteration3) {
+    // Many pieces en prise: the capture search below each node runs to hundreds of nodes, so the node
+    // count passes over multiples of the poll interval between two nodes of the main search (with this
+    // game's history it passed over all of them in iterations 3 and 4). The first two iterations take
+    // far longer than the budget's millisecond.
+    auto s = searcherat("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 48);
+    for (const char* text : {"a2a3", "a6d3", "e5c4", "f6g4", "f3g3", "a8b8", "g2h3"}) {
+        s->board.ply = 0;
+        gen_all_moves(s->board, s->material, s->movelist, NullMove);
+        tMove move = NullMove;
+        for (unsigned i = 0; i < s->movelist.movecount[0]; ++i)
+            if (printmove(s->movelist.moves[0][i]) == text) move = s->movelist.moves[0][i];
+        ASSERT_TRUE(s->checkmoveislegal(move)) << text;
+        makemove(s->board, s->material, s->history, move);
+    }
+    s->clock.fixeddepth = false;
+    CoutCapture out;
+    s->compute();
+    EXPECT_NE(s->bestmove, NullMove);
+    EXPECT_NE(out.text().find("info depth 2 "), std::string::npos) << out.text();
+    EXPECT_EQ(out.text().find("info depth 3 "), std::string::npos) << out.text();
+}
+
 TEST(SearchPonder, ExpectedReplyIsLegalAfterTheBestMove) {
     // Depth 1 leaves a line of one move, so the reply comes from the table.
     auto s = searcherat("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 2);

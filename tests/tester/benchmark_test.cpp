@@ -123,7 +123,7 @@ TEST_F(TesterFiles, BenchRejectedLinesCountAsZeros) {
 }
 
 TEST_F(TesterFiles, BenchEmptyFile) {
-    // One record of zeros for the one empty line; the rate divides by a total time of 0.
+    // No position at all; with a total time of 0 the rate is written as 0.
     write("pos.fen", "");
     int status = 1;
     const std::string out = run(RunBench, {"-i", path("pos.fen"), "-o", path("b.csv")}, status);
@@ -131,14 +131,13 @@ TEST_F(TesterFiles, BenchEmptyFile) {
     EXPECT_EQ(out.find("Benchmark test, inputfile <" + path("pos.fen") + "> outputfile <" + path("b.csv") +
                        "> movetime set to 0\n"),
               0u);
-    EXPECT_TRUE(std::regex_search(out, std::regex("\n num positions = 1\n total time = 0\n total nodes = 0\n"
-                                                  " nps = -?nannps\n")))
+    EXPECT_NE(out.find("\n num positions = 0\n total time = 0\n total nodes = 0\n nps = 0nps\n"),
+              std::string::npos)
         << out;
+    EXPECT_EQ(out.find("ERROR FEN"), std::string::npos) << out;
     const std::string csv = read("b.csv");
     EXPECT_EQ(csv.substr(0, csv.find("Total time")),
-              "\npos,1,fh,0,fhf,0,0,%\nTotal,->,fh,0,fhf,0,0,%"
-              "\npos,1,nodes,0,qnodes,0,0,%qnodes\nTotal,->,qnodes,0,nodes,0,0,%"
-              "\npos,1,nulltry,0,nullcuts,0,0,%\nTotal,->,nulltry,0,nullcuts,0,0,%");
+              "\nTotal,->,fh,0,fhf,0,0,%\nTotal,->,qnodes,0,nodes,0,0,%\nTotal,->,nulltry,0,nullcuts,0,0,%");
 }
 
 } // namespace

@@ -95,6 +95,7 @@ TEST_F(TesterFiles, DriverRefusals) {
 
 TEST_F(TesterFiles, ModesFailOnTheirFiles) {
     write("pos.fen", "4k3/8/8/8/8/8/8/4K3 w - - 0 1");
+    std::filesystem::create_directory(dir / "folder");
     const std::string pos = "4k3/8/8/8/8/8/8/4K3 w - - 0 1";
     const std::string missing = "\n file not found";
     const std::string same = "\n ERROR - result file is the input file <" + path("pos.fen") + ">";
@@ -111,6 +112,11 @@ TEST_F(TesterFiles, ModesFailOnTheirFiles) {
         {RunBench, "missing.fen", "out.txt", missing},
         {RunRegress, "missing.fen", "out.txt", missing},
         {RunMirror, "missing.fen", "out.txt", missing},
+        // A directory is no position file.
+        {RunEpd, "folder", "out.txt", missing},
+        {RunBench, "folder", "out.txt", missing},
+        {RunRegress, "folder", "out.txt", missing},
+        {RunMirror, "folder", "out.txt", missing},
         {RunEpd, "pos.fen", "pos.fen", same},
         {RunBench, "pos.fen", "pos.fen", same},
         {RunRegress, "pos.fen", "pos.fen", same},
@@ -131,6 +137,22 @@ TEST_F(TesterFiles, ModesFailOnTheirFiles) {
         // The result file is made only once the input is open.
         EXPECT_FALSE(exists("out.txt"));
         EXPECT_EQ(read("pos.fen"), pos);
+    }
+}
+
+TEST_F(TesterFiles, EpdRefusesAResultFileItCannotOpenBeforeTheFirstSearch) {
+    const std::string suite = "4k3/8/8/8/8/8/8/4K2R w K - bm Rh8+; id \"one\";\n"
+                              "4k3/8/8/8/8/8/8/R3K3 w Q - bm Ra8+; id \"two\";\n";
+    write("suite.epd", suite);
+    std::filesystem::create_directory(dir / "folder");
+    for (const std::string out : {path("no/such/dir.txt"), path("folder")}) {
+        SCOPED_TRACE(out);
+        int status = 0;
+        const std::string text = run(RunEpd, {"-i", path("suite.epd"), "-o", out}, status);
+        EXPECT_EQ(status, 1);
+        EXPECT_NE(text.find("\n ERROR - cannot open result file <" + out + ">"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" elapsed: "), std::string::npos) << text;
+        EXPECT_EQ(read("suite.epd"), suite);
     }
 }
 

@@ -28,7 +28,7 @@ std::string settings(int min, int step) {
 
 TEST_F(TesterFiles, RegressSixteenSettings) {
     const KnightWeights restore;
-    // The one empty line of an empty file is rejected: nothing is searched and every line adds 0.
+    // An empty file has no line: nothing is searched and every setting adds 0.
     write("pos.fen", "");
     int status = 1;
     const std::string out = run(RunRegress, {"-regress", "-i", path("pos.fen"), "-o", path("r.csv")}, status);
