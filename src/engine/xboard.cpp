@@ -42,7 +42,7 @@ void cEngine::sayfeatures() {
               << "feature time=1\n"
               << "feature reuse=1\n"
               << "feature analyze=1\n"
-              << (WindowsBuild ? "feature myname=\"kestrum\"\n" : "feature myname=\"Kestrum 1.0\"\n")
+              << "feature myname=\"" << ProgramName << "\"\n"
               << "feature name=0\n"
               << "feature pause=0\n"
               << "feature playother=1\n"
@@ -206,7 +206,7 @@ const cEngine::sXboardWord cEngine::xboardwords[] = {
          }},
         {"time ",
          [](cEngine& e, C command, std::size_t at) {
-             if (WindowsBuild) std::cout << "***************time recog (" << command << ")\n";
+             if (EchoesClockCommands) std::cout << "***************time recog (" << command << ")\n";
              const unsigned t = clampms(strtoint64(command, at + 5), 10);
              e.searcher.clock.setclocklimit(t, e.enginecolour == cW ? cW : cB);
              e.owntime = t;
@@ -214,7 +214,7 @@ const cEngine::sXboardWord cEngine::xboardwords[] = {
          }},
         {"otim ",
          [](cEngine& e, C command, std::size_t at) {
-             if (WindowsBuild) std::cout << "*******************otim recog (" << command << ")\n";
+             if (EchoesClockCommands) std::cout << "*******************otim recog (" << command << ")\n";
              const unsigned t = clampms(strtoint64(command, at + 5), 10);
              e.searcher.clock.setmovetime(t, e.enginecolour == cW ? cB : cW);
              e.opptime = t;
