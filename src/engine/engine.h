@@ -1,7 +1,9 @@
 // The engine-mode object: the searcher and the protocol state of the xboard and UCI front ends.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "search/searcher.h"
 
@@ -36,6 +38,29 @@ class cEngine {
     bool checkresult();
     // coordinate move input, both protocols
     bool parse_move(std::string text);
+
+    // The game: operations on the searcher's position for both protocols. Each starts at the root of
+    // the search's line (ply 0); a move played leaves the line one ply down until the next operation.
+    // Sets the position from FEN or EPD text with an empty history; false keeps the position as it was.
+    bool setposition(const std::string& fen);
+    // Plays coordinate moves in turn (parse_move) up to the first that is not legal; the count played.
+    std::size_t playmoves(const std::vector<std::string>& moves);
+    // Plays a legal move of the position as a game move.
+    void playmove(tMove move);
+    // Takes back the last n game moves; false, with none taken back, when the game has fewer.
+    bool takeback(unsigned n);
+    // Whether a move is legal in the position, which stays as it is.
+    bool islegalhere(tMove move);
+    // Whether reply is a legal answer to move in the position, which stays as it is; false when either
+    // is no move or the history has no room for both.
+    bool legalreply(tMove move, tMove reply);
+    // The legal moves of the position, made and taken back in generation order.
+    tMove firstlegalmove();
+    unsigned legalmovecount();
+    unsigned sidetomove() const { return searcher.board.side; }
+    // Runs the searcher's compute on positions of its own (the perft suite): the game's board,
+    // material and history come back as they were.
+    void computeaside();
     // UCI
     void process_uci();
     void initucioptions();
@@ -59,6 +84,8 @@ class cEngine {
     bool handlexboard(const std::string& command);
     void setupxboardclock();
     void resetxboardclock();
-    tMove firstlegalmove();
+    // The legal move from one square to another, with that promotion piece when one is given (0 for
+    // any), or NullMove; the walk stops at the move found.
+    tMove findmove(unsigned from, unsigned to, unsigned prom);
     bool handleuci(const std::string& line);
 };

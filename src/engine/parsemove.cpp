@@ -1,8 +1,6 @@
 #include <iostream>
 
-#include "board/legal.h"
 #include "board/log.h"
-#include "board/movegen.h"
 #include "board/tables.h"
 #include "engine/engine.h"
 
@@ -43,20 +41,10 @@ bool cEngine::parse_move(std::string text) {
     }
     const unsigned from = fr2sq(chartofile(text[0]), chartorank(text[1]));
     const unsigned to = fr2sq(chartofile(text[2]), chartorank(text[3]));
-    board.ply = 0;
-    gen_all_moves(board, searcher.material, searcher.movelist, NullMove);
-    // A move the game history cannot record is refused like an illegal one.
-    tMove found = NullMove;
-    if (searcher.history.hasroom(3)) {
-        visitlegalmoves(board, searcher.material, searcher.history, searcher.movelist, [&](tMove m) {
-            if (FROM(m) != from || TO(m) != to || (prom != 0 && prom != PROMOTED(m))) return true;
-            found = m;
-            return false;
-        });
-    }
+    const tMove found = findmove(from, to, prom);
     if (found != NullMove) {
         if (logger.on) logger.stream << "parsed move " << text << "\n";
-        makemove(board, searcher.material, searcher.history, found);
+        playmove(found);
         return true;
     }
     // Read by a GUI: xboard would take "not found" for a failed engine start.

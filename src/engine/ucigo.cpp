@@ -3,7 +3,6 @@
 
 #include "board/fen.h"
 #include "board/log.h"
-#include "board/makemove.h"
 #include "board/notation.h"
 #include "board/strutil.h"
 #include "engine/engine.h"
@@ -39,13 +38,12 @@ bool waitforend(bool ponder, std::string& line) {
 
 void cEngine::uciposition(std::string line) {
     int pos;
-    cSearcher& s = searcher;
     if (findsubstr("startpos", line, pos)) {
-        if (!setepdposition(startfen, s.board, s.material, s.history)) return;
+        if (!setposition(startfen)) return;
     } else if (findsubstrend("fen ", line, pos)) {
         line = line.substr(static_cast<std::size_t>(pos));
         // A rejected FEN keeps the previous position, and its move list is not played.
-        if (!setepdposition(line, s.board, s.material, s.history)) {
+        if (!setposition(line)) {
             // The reader's message ends without a line end; the next reply must start a line.
             std::cout << "\n";
             return;
@@ -57,13 +55,12 @@ void cEngine::uciposition(std::string line) {
     if (!findsubstrend("moves ", line, pos)) return;
     std::vector<std::string> moves;
     stringsplitter(line.substr(static_cast<std::size_t>(pos)), ' ', moves);
-    for (const auto& m : moves) {
-        if (!parse_move(m)) {
-            std::cout << " ERROR parsing " << m << "\n";
-            return;
-        }
+    const std::size_t played = playmoves(moves);
+    if (played < moves.size()) {
+        std::cout << " ERROR parsing " << moves[played] << "\n";
+        return;
     }
-    s.board.printboard();
+    searcher.board.printboard();
     std::cout << "\n";
 }
 
@@ -108,7 +105,7 @@ void cEngine::uci_go(std::string line) {
     if (findsubstr("movestogo", line, pos)) {
         const std::int64_t n = value("movestogo");
         const unsigned mtg = n <= 0 ? 0 : static_cast<unsigned>(std::min<std::int64_t>(n, 100000));
-        clock.setmovestogo(mtg, s.board.side);
+        clock.setmovestogo(mtg, sidetomove());
         clock.movespercontrol = mtg;
     }
     // A depth is a cap beside the clock: with a clock both hold; without one only the depth ends it.
@@ -142,16 +139,7 @@ void cEngine::uci_go(std::string line) {
         reply = NullMove;
     }
     // The expected reply is named only when it is legal after the best move.
-    if (best != NullMove && reply != NullMove && s.history.hasroom(2)) {
-        s.board.ply = 0;
-        makemove(s.board, s.material, s.history, best);
-        const bool legal = s.checkmoveislegal(reply);
-        takemove(s.board, s.material, s.history);
-        s.board.ply = 0;
-        if (!legal) reply = NullMove;
-    } else {
-        reply = NullMove;
-    }
+    if (!legalreply(best, reply)) reply = NullMove;
     std::cout << std::flush;
     std::cout << "\nbestmove " << (best == NullMove ? std::string("0000") : printmove(best));
     if (useponder && reply != NullMove) std::cout << " ponder " << printmove(reply);

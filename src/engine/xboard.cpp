@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "board/fen.h"
-#include "board/makemove.h"
 #include "board/strutil.h"
 #include "engine/engine.h"
 #include "platform/buildvariant.h"
@@ -111,7 +110,7 @@ void cEngine::process_xboard() {
     std::string command, line;
     for (;;) {
         command.clear();
-        if (static_cast<int>(searcher.board.side) == enginecolour || analyzemode) {
+        if (static_cast<int>(sidetomove()) == enginecolour || analyzemode) {
             if (!checkresult()) {
                 xboard_think();
                 if (useponder && !analyzemode && !searcher.commandpending) xboard_ponder();
@@ -158,7 +157,7 @@ const cEngine::sXboardWord cEngine::xboardwords[] = {
         {"new",
          [](cEngine& e, C, std::size_t) {
              e.enginecolour = cB;
-             setepdposition(startfen, e.searcher.board, e.searcher.material, e.searcher.history);
+             e.setposition(startfen);
              e.resetxboardclock();
          }},
         {"hard", [](cEngine& e, C, std::size_t) { e.useponder = true; }},
@@ -166,29 +165,14 @@ const cEngine::sXboardWord cEngine::xboardwords[] = {
         {"quit", [](cEngine& e, C, std::size_t) { e.xboardquit(); }},
         {"random", [](cEngine&, C, std::size_t) {}},
         {"force", [](cEngine& e, C, std::size_t) { e.enginecolour = NoSide; }},
-        {"go", [](cEngine& e, C, std::size_t) { e.enginecolour = static_cast<int>(e.searcher.board.side); }},
+        {"go", [](cEngine& e, C, std::size_t) { e.enginecolour = static_cast<int>(e.sidetomove()); }},
         {"playother",
-         [](cEngine& e, C, std::size_t) { e.enginecolour = static_cast<int>(e.searcher.board.side ^ 1); }},
+         [](cEngine& e, C, std::size_t) { e.enginecolour = static_cast<int>(e.sidetomove() ^ 1); }},
         {"white", [](cEngine&, C, std::size_t) {}},
         {"black", [](cEngine&, C, std::size_t) {}},
         {"level ", [](cEngine& e, C command, std::size_t at) { e.xboardlevel(command, static_cast<int>(at) + 6); }},
-        {"undo",
-         [](cEngine& e, C, std::size_t) {
-             cSearcher& s = e.searcher;
-             if (s.history.count >= 1) {
-                 takemove(s.board, s.material, s.history);
-                 s.board.ply = 0;
-             }
-         }},
-        {"remove",
-         [](cEngine& e, C, std::size_t) {
-             cSearcher& s = e.searcher;
-             if (s.history.count >= 2) {
-                 takemove(s.board, s.material, s.history);
-                 takemove(s.board, s.material, s.history);
-                 s.board.ply = 0;
-             }
-         }},
+        {"undo", [](cEngine& e, C, std::size_t) { e.takeback(1); }},
+        {"remove", [](cEngine& e, C, std::size_t) { e.takeback(2); }},
         {"sd ",
          [](cEngine& e, C command, std::size_t at) {
              const std::int64_t n = strtoint64(command, at + 3);
@@ -241,8 +225,7 @@ const cEngine::sXboardWord cEngine::xboardwords[] = {
         {"setboard ",
          [](cEngine& e, C command, std::size_t) {
              const std::string fen = command.size() > 9 ? command.substr(9) : "";
-             cSearcher& s = e.searcher;
-             if (!setepdposition(fen, s.board, s.material, s.history))
+             if (!e.setposition(fen))
                  std::cout << "\ntellusererror Illegal position\n";
          }},
         {"clearhash", [](cEngine& e, C, std::size_t) { e.searcher.hashtable.reset_tables(); }},

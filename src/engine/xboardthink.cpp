@@ -2,10 +2,7 @@
 #include <iostream>
 
 #include "board/attack.h"
-#include "board/legal.h"
 #include "board/log.h"
-#include "board/makemove.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "engine/engine.h"
 #include "platform/clock.h"
@@ -42,9 +39,8 @@ bool cEngine::checkresult() {
     if (deadmaterial(material)) claim("1/2-1/2 {insufficient material(claimed by Kestrum)}");
     if (board.fifty > 100) claim("1/2-1/2 {fifty move rule (claimed by Kestrum)}");
     if (history.countrepetition(board.key) > 1) claim("1/2-1/2 {3-fold repetition (claimed by Kestrum)}");
-    board.ply = 0;
     // Every move is tried, as the generation order of later searches depends on which were made.
-    if (countlegalmoves(board, material, history, searcher.movelist) > 0) return false;
+    if (legalmovecount() > 0) return false;
     if (incheck(board, material, board.side)) {
         claim(board.side == cB ? "1-0 {white mates (claimed by Kestrum)}"
                                : "0-1 {black mates (claimed by Kestrum)}");
@@ -63,7 +59,7 @@ void cEngine::setupxboardclock() {
         if (opptime >= 0) clock.setmovetime(opptime, other);
         // Moves to the next control follow from the moves this side has made in the game.
         if (clock.movespercontrol > 0) {
-            const unsigned startside = history.count % 2 == 0 ? searcher.board.side : searcher.board.side ^ 1;
+            const unsigned startside = history.count % 2 == 0 ? sidetomove() : sidetomove() ^ 1;
             const unsigned made = (history.count + (startside == own ? 1 : 0)) / 2;
             clock.setmovestogo(clock.movespercontrol - made % clock.movespercontrol, own);
         }
@@ -93,17 +89,7 @@ void cEngine::xboard_think() {
 
     if (s.searchmode & SearchPerftFile) {
         // The suite runs on its own positions; the game position comes back and nothing is played.
-        static cBoard board;
-        static cMaterial material;
-        static cHistory history;
-        board = s.board;
-        material = s.material;
-        history = s.history;
-        s.compute();
-        s.board = board;
-        s.material = material;
-        s.history = history;
-        s.board.ply = 0;
+        computeaside();
         s.searchmode = SearchNormal;
         // The suite set the clock's depth from its prompt; later searches must not keep it.
         s.clock.setdepth(MaxPly);
@@ -113,7 +99,7 @@ void cEngine::xboard_think() {
 
     s.compute();
     std::cout << std::flush;
-    const unsigned side = s.board.side;
+    const unsigned side = sidetomove();
     tMove move = s.bestmove;
     pondermove = s.pondermove;
     if (!analyzemode && move == NullMove) {
@@ -134,9 +120,7 @@ void cEngine::xboard_think() {
             if (logger.on) logger.stream << "reduced movestogo to " << left << "\n";
             if (left == 0) clock.setmovestogo(clock.movespercontrol, side);
         }
-        s.board.ply = 0;
-        makemove(s.board, s.material, s.history, move);
-        s.board.ply = 0;
+        playmove(move);
         checkresult();
     }
     std::cout << std::flush;
@@ -148,17 +132,14 @@ void cEngine::xboard_ponder() {
     s.searchmode = SearchPonder;
     s.ponderhit = false;
     if (logger.on) logger.stream << "Kestrum entering ponder\n";
-    tMove expected = s.pondermove;
-    s.board.ply = 0;
-    if (s.history.hasroom(3) && expected != NullMove && s.checkmoveislegal(expected)) {
-        makemove(s.board, s.material, s.history, expected);
+    const tMove expected = s.pondermove;
+    if (s.history.hasroom(3) && expected != NullMove && islegalhere(expected)) {
+        playmove(expected);
         s.compute();
-        s.board.ply = 1;
-        takemove(s.board, s.material, s.history);
+        takeback(1);
     } else {
         s.compute();
     }
-    s.board.ply = 0;
     s.searchmode = SearchNormal;
     s.clock.pondered = static_cast<unsigned>(clock_ms() - s.clock.starttime);
     std::cout << "pondered for " << s.clock.pondered << "\n";
