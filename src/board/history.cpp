@@ -5,8 +5,7 @@
 #include "board/moveprint.h"
 
 void cHistory::clearhistory() {
-    for (auto& e : entries)
-        e = sUndo{};
+    for (auto& e : entries) e = sUndo{};
     count = 0;
 }
 
@@ -27,7 +26,6 @@ void cHistory::printonehistory(unsigned i) const { std::cout << "\n->" << entrie
 
 void cHistory::printallhistory() const {
     std::cout << "\n game line : ";
-    for (unsigned i = 0; i < count; ++i)
-        std::cout << printmove(entries[i].move) << " ";
+    for (unsigned i = 0; i < count; ++i) std::cout << printmove(entries[i].move) << " ";
     std::cout << "\n";
 }

@@ -3,6 +3,7 @@
 
 #include "board/attack.h"
 #include "board/fen.h"
+#include "board/legal.h"
 #include "board/log.h"
 #include "board/makemove.h"
 #include "board/notation.h"
@@ -96,11 +97,7 @@ void cSearcher::loopcleanup(int score) {
 
 tMove cSearcher::movefromhash(unsigned move) {
     if (board.ply >= MaxPly || !history.hasroom(2)) return NullMove;
-    tMove m = move;
-    if (makemove(board, material, history, m)) {
-        takemove(board, material, history);
-        return NullMove;
-    }
+    if (!makelegalmove(board, material, history, move)) return NullMove;
     int score = -MateScore;
     unsigned reply = NullMove;
     bool nullallowed = true;
