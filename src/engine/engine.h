@@ -49,12 +49,13 @@ class cEngine {
     void playmove(tMove move);
     // Takes back the last n game moves; false, with none taken back, when the game has fewer.
     bool takeback(unsigned n);
-    // Whether a move is legal in the position, which stays as it is.
+    // Whether a move word, of any origin, is a legal move of the position, which stays as it is.
     bool islegalhere(tMove move);
     // Whether reply is a legal answer to move in the position, which stays as it is; false when either
     // is no move or the history has no room for both.
     bool legalreply(tMove move, tMove reply);
-    // The legal moves of the position, made and taken back in generation order.
+    // The first legal move (NullMove when there is none) and the number of legal moves; the moves are
+    // made and taken back in generation order, up to the first or all of them.
     tMove firstlegalmove();
     unsigned legalmovecount();
     unsigned sidetomove() const { return searcher.board.side; }

@@ -38,7 +38,9 @@ TEST(Legal, AnswersOfTheGeneratingHelpers) {
         EXPECT_EQ(haslegalmove(p->board, p->material, p->history, p->list), c.count > 0);
         const tMove first = firstlegalmove(p->board, p->material, p->history, p->list);
         EXPECT_EQ(first == NullMove ? "" : printmove(first), c.first);
-        if (!moves.empty()) EXPECT_EQ(moves.front(), first);
+        if (!moves.empty()) {
+            EXPECT_EQ(moves.front(), first);
+        }
         // The legal moves are the generated ones that makemove reports safe, in generation order.
         std::vector<tMove> expected;
         for (tMove m : generated(*p)) {
