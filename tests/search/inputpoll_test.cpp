@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -67,6 +68,34 @@ TEST(InputPoll, AnyLineStopsAndStaysPending) {
     EXPECT_STREQ(s->inputline, "stop");
     EXPECT_EQ(nextline(), "isready");
     EXPECT_EQ(s->checkinput(), 0) << "nothing waits";
+}
+
+TEST(InputPoll, PendingLineIsHandedOverOnce) {
+    StdinPipe in;
+    auto s = polling(startfen);
+    std::string line = "old";
+    EXPECT_FALSE(s->takependingline(line));
+    EXPECT_EQ(line, "old");
+    in.send("usermove e7e5\n");
+    EXPECT_EQ(s->checkinput(), 1);
+    EXPECT_TRUE(s->takependingline(line));
+    EXPECT_EQ(line, "usermove e7e5");
+    EXPECT_FALSE(s->commandpending);
+    EXPECT_FALSE(s->takependingline(line));
+}
+
+TEST(InputPoll, ReadinessIsAnsweredThroughTheReportAndTheSearchGoesOn) {
+    StdinPipe in;
+    auto s = polling(startfen);
+    s->ucimode = true;
+    std::ostringstream report;
+    s->report = cReport(&report);
+    in.send("isready\n");
+    CoutCapture out;
+    EXPECT_EQ(s->checkinput(), 0);
+    EXPECT_EQ(report.str(), "readyok\n");
+    EXPECT_EQ(out.text(), "");
+    EXPECT_FALSE(s->commandpending);
 }
 
 TEST(InputPoll, PonderHitBudgetsFromTheRootSideAndTakesItsLineEnd) {
