@@ -1,12 +1,14 @@
 # Thin wrapper over CMake. `make run` builds and starts the engine, `make test` builds and runs every test.
 BUILD      ?= build
 ASANBUILD  ?= build-asan
+WINBUILD   ?= build-windows
 I386BUILD  ?= build-i386
 FUZZBUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all run test asan fuzz bench bench-signature test-gui deps configure i386 test-i386 configure-i386 clean
+.PHONY: all run test asan fuzz bench bench-signature test-gui deps configure i386 test-i386 configure-i386 \
+  windows test-windows configure-windows clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -53,6 +55,22 @@ test-i386: configure-i386
 	cmake --build $(I386BUILD) -j $(JOBS)
 	cd $(I386BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The 64-bit Windows console program, cross-built with mingw-w64 (installs it and wine when missing),
+# and its whole test suite run under wine. GoogleTest is compiled for Windows inside the build tree.
+configure-windows:
+	@bash scripts/install-deps-windows.sh
+	cmake -S . -B $(WINBUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DKESTRUM_GTEST_SOURCE=/usr/src/googletest > /dev/null
+
+windows: configure-windows
+	cmake --build $(WINBUILD) -j $(JOBS) --target kestrum
+
+test-windows: configure-windows
+	cmake --build $(WINBUILD) -j $(JOBS)
+	bash scripts/wine-run.sh --start $(WINBUILD)
+	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
+	  bash $(CURDIR)/scripts/wine-run.sh --stop .; exit $$status
+
 # Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
 test-gui: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum
@@ -80,4 +98,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD) $(FUZZBUILD) $(WINBUILD)

@@ -164,7 +164,7 @@ void cSearcher::showinivals() {
     for (const IniKey& k : inikeys(*this)) {
         switch (k.kind) {
         case Kind::TableSize:
-            out << k.key << hashtable.megabytes << "\n";
+            if (IniHasTableSize) out << k.key << hashtable.megabytes << "\n";
             break;
         case Kind::Number:
             out << k.key << *k.number << "\n";

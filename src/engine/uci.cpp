@@ -5,13 +5,14 @@
 
 #include "board/strutil.h"
 #include "engine/engine.h"
+#include "platform/buildvariant.h"
 #include "platform/console.h"
 #include "platform/stdinput.h"
 
 void cEngine::initucioptions() { useponder = false; }
 
 void cEngine::sayversion() {
-    std::cout << "id name Kestrum 1.0\n\n"
+    std::cout << "id name " << ProgramName << "\n\n"
               << "id author Miro Tessaly\n\n";
     searcher.ucimode = true;
     searcher.xboardmode = false;

@@ -42,7 +42,7 @@ void cEngine::sayfeatures() {
               << "feature time=1\n"
               << "feature reuse=1\n"
               << "feature analyze=1\n"
-              << (WindowsBuild ? "feature myname=\"kestrum\"\n" : "feature myname=\"Kestrum 1.0\"\n")
+              << "feature myname=\"" << ProgramName << "\"\n"
               << "feature name=0\n"
               << "feature pause=0\n"
               << "feature playother=1\n"
@@ -224,7 +224,7 @@ bool cEngine::handlexboard(const std::string& command) {
         sdcap = -1;
         gameclock = true;
     } else if (word == "time ") {
-        if (WindowsBuild) std::cout << "***************time recog (" << command << ")\n";
+        if (EchoesClockCommands) std::cout << "***************time recog (" << command << ")\n";
         clock.fixedtime = false;
         clock.setdepth(48);
         const unsigned t = clampms(strtoint64(command, at + 5), 10);
@@ -232,7 +232,7 @@ bool cEngine::handlexboard(const std::string& command) {
         owntime = t;
         gameclock = true;
     } else if (word == "otim ") {
-        if (WindowsBuild) std::cout << "*******************otim recog (" << command << ")\n";
+        if (EchoesClockCommands) std::cout << "*******************otim recog (" << command << ")\n";
         const unsigned t = clampms(strtoint64(command, at + 5), 10);
         clock.setmovetime(t, enginecolour == cW ? cB : cW);
         opptime = t;

@@ -9,6 +9,7 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 #else
@@ -25,6 +26,18 @@ std::size_t pos = 0;
 std::size_t end = 0;
 bool eofseen = false;
 
+#ifdef _WIN32
+// The poll's view of standard input, taken at its first call after the start or a stdin_reset: the
+// handle, and whether it is a pipe (else a console).
+bool pollready = false;
+HANDLE pollhandle = nullptr;
+bool pollpipe = false;
+// Descriptor 0 is read in binary mode, so every byte arrives as sent (a text-mode read would drop
+// the carriage return of a CR LF pair, end the input at a Ctrl-Z, and wait for the byte after a
+// lone carriage return).
+bool binaryset = false;
+#endif
+
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // One read(2) of descriptor 0: bytes read, 0 at the end of input. Errors other than an interrupt
@@ -32,6 +45,10 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 std::size_t read_fd0(char* to, std::size_t size) {
     for (;;) {
 #ifdef _WIN32
+        if (!binaryset) {
+            _setmode(0, _O_BINARY);
+            binaryset = true;
+        }
         int n = _read(0, to, static_cast<unsigned>(size));
 #else
         ssize_t n = ::read(0, to, size);
@@ -122,32 +139,35 @@ bool stdin_eof() { return pos >= end && eofseen; }
 void stdin_reset() {
     pos = end = 0;
     eofseen = false;
+#ifdef _WIN32
+    pollready = false;
+    pollhandle = nullptr;
+    binaryset = false;
+#endif
 }
 
 #ifdef _WIN32
 
 int bioskey() {
     if (pos < end) return 1;
-    static bool ready = false;
-    static HANDLE input = nullptr;
-    static bool ispipe = false;
     DWORD n = 0;
-    if (!ready) {
-        ready = true;
-        input = GetStdHandle(STD_INPUT_HANDLE);
-        ispipe = !GetConsoleMode(input, &n);
-        if (!ispipe) {
+    if (!pollready) {
+        pollready = true;
+        pollhandle = GetStdHandle(STD_INPUT_HANDLE);
+        pollpipe = !GetConsoleMode(pollhandle, &n);
+        if (!pollpipe) {
             // Window and mouse events would count as input; drop them and whatever is queued.
-            SetConsoleMode(input, n & ~(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
-            FlushConsoleInputBuffer(input);
+            SetConsoleMode(pollhandle, n & ~(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
+            FlushConsoleInputBuffer(pollhandle);
         }
     }
-    if (ispipe) {
-        if (!PeekNamedPipe(input, nullptr, 0, nullptr, &n, nullptr)) return 1; // broken pipe: end of input
+    if (pollpipe) {
+        // A broken pipe (or a file) counts as input: the next read returns at once.
+        if (!PeekNamedPipe(pollhandle, nullptr, 0, nullptr, &n, nullptr)) return 1;
         return n > 0 ? 1 : 0;
     }
     // One queued event alone (a key release, say) is no input.
-    GetNumberOfConsoleInputEvents(input, &n);
+    GetNumberOfConsoleInputEvents(pollhandle, &n);
     return n <= 1 ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "board/log.h"
 #include "board/strutil.h"
+#include "platform/buildvariant.h"
 
 namespace {
 constexpr U64 BytesPerMegabyte = 1000000;
@@ -25,7 +26,7 @@ void say(const char* text) {
 } // namespace
 
 cHashtable::cHashtable() {
-    elements = 16;
+    elements = DefaultTableMegabytes;
     init_table_memory();
 }
 

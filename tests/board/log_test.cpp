@@ -37,7 +37,7 @@ class LogDir : public ::testing::Test {
         return "\n***New Log Started " + std::string(builddate()) + " " + buildtime() + "***\n";
     }
     std::string contents() const {
-        std::ifstream in(dir / logname(), std::ios::binary);
+        std::ifstream in(dir / logname());
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();

@@ -6,6 +6,7 @@
 
 #include "alloccount.h"
 #include "board/movegen.h"
+#include "platform/buildvariant.h"
 
 using namespace bookmaketest;
 
@@ -167,15 +168,20 @@ TEST_F(BookmakeFiles, ABookThatCannotBeReadOrHeldFailsTheRunAndIsLeftAsItWas) {
 TEST_F(BookmakeFiles, TheInputIsNeverAnOutput) {
     const std::string pgn = "1. e4 e5 *\n";
     std::filesystem::create_directory("sub");
-    std::filesystem::create_symlink("games.pgn", "link.bin");
-    const struct {
+    struct Case {
         const char* pgnname;
         std::vector<std::string> words;
-    } cases[] = {
-        {"games.pgn", {"-o", "games.pgn"}},       {"games.pgn", {"-o", "./sub/../games.pgn"}},
-        {"games.pgn", {"-o", "link.bin"}},        {"games.pgn", {"-a", "-e", "games.pgn"}},
-        {"games.pgn", {"-a", "-o", "games.pgn"}}, {"book.bin.tmp", {"-o", "book.bin"}},
     };
+    std::vector<Case> cases = {
+        {"games.pgn", {"-o", "games.pgn"}},       {"games.pgn", {"-o", "./sub/../games.pgn"}},
+        {"games.pgn", {"-a", "-e", "games.pgn"}}, {"games.pgn", {"-a", "-o", "games.pgn"}},
+        {"book.bin.tmp", {"-o", "book.bin"}},
+    };
+    // POSIX only: the Windows build's C++ library makes no symbolic links.
+    if (!WindowsBuild) {
+        std::filesystem::create_symlink("games.pgn", "link.bin");
+        cases.push_back({"games.pgn", {"-o", "link.bin"}});
+    }
     for (const auto& c : cases) {
         writefile(c.pgnname, pgn);
         std::vector<std::string> words = {"-p", c.pgnname};

@@ -12,6 +12,7 @@
 #include "board/strutil.h"
 #include "inisetup.h"
 #include "platform/buildstamp.h"
+#include "platform/buildvariant.h"
 
 namespace fs = std::filesystem;
 
@@ -176,7 +177,8 @@ TEST_F(IniTest, WindowsLineEndsChangeNothing) {
 }
 
 TEST_F(IniTest, TableSizeIsKeptBetween16And1024Megabytes) {
-    // No memory may be had, so the line only reports the size it asked for and keeps the table.
+    // No memory may be had, so the line only reports the size it asked for and keeps the table. The
+    // Windows build has no "tablehash " key: there the line is silent and the table keeps 64 MB.
     const struct {
         const char* line;
         unsigned asked;
@@ -185,18 +187,22 @@ TEST_F(IniTest, TableSizeIsKeptBetween16And1024Megabytes) {
                  {"tablehash 17", 17}, {"tablehash 1024", 1024}, {"tablehash 1025", 1024}};
     s->hashtable.alloclimit = 1;
     for (const auto& c : cases)
-        EXPECT_EQ(process({c.line}),
-                  "\n hash table of " + std::to_string(c.asked) + " MB could not be had, keeping 16 MB")
+        EXPECT_EQ(process({c.line}), IniHasTableSize ? "\n hash table of " + std::to_string(c.asked) +
+                                                           " MB could not be had, keeping 16 MB"
+                                                     : "")
             << c.line;
-    EXPECT_EQ(s->hashtable.megabytes, 16u);
+    EXPECT_EQ(s->hashtable.megabytes, WindowsBuild ? 64u : 16u);
     EXPECT_EQ(process({"tablehash"}), "") << "no blank, no key";
 }
 
 TEST_F(IniTest, TableSizeLineRebuildsTheTable) {
+    // The Windows build starts with 64 MB and has no "tablehash " key: there the lines change nothing.
+    const unsigned start = WindowsBuild ? 64 : 16;
+    EXPECT_EQ(s->hashtable.megabytes, start);
     process({"tablehash 32"});
-    EXPECT_EQ(s->hashtable.megabytes, 32u);
+    EXPECT_EQ(s->hashtable.megabytes, IniHasTableSize ? 32u : start);
     process({"tablehash 8"});
-    EXPECT_EQ(s->hashtable.megabytes, 16u);
+    EXPECT_EQ(s->hashtable.megabytes, IniHasTableSize ? 16u : start);
 }
 
 TEST_F(IniTest, PathThatIsNoReadableFileChangesNothing) {
@@ -231,10 +237,14 @@ TEST_F(IniTest, ValuesListReadsBackAsAnInitialisationFile) {
         shown = out.text();
     }
     ASSERT_EQ(shown.rfind("\n ini file values : \n", 0), 0u) << shown;
-    for (const char* line :
-         {"\ntablehash 32\n", "\nrookopenfile -5\n", "\nsearchpvs false\n", "\nevoptpawns false\n",
-          "\nsearchaspwindow 70\n", "\norderkiller true\n", "\nmobpin 48\n"})
+    for (const char* line : {"\nrookopenfile -5\n", "\nsearchpvs false\n", "\nevoptpawns false\n",
+                             "\nsearchaspwindow 70\n", "\norderkiller true\n", "\nmobpin 48\n"})
         EXPECT_NE(shown.find(line), std::string::npos) << line << shown;
+    // The Windows build lists no "tablehash " line: it has no such key.
+    if (IniHasTableSize)
+        EXPECT_NE(shown.find("\ntablehash 32\n"), std::string::npos) << shown;
+    else
+        EXPECT_EQ(shown.find("tablehash"), std::string::npos) << shown;
 
     EvalWeights restore;
     cEval::rookopenfile = 8;
@@ -267,7 +277,7 @@ TEST_F(IniTest, LogOnStartsTheDatedLogWithOneBanner) {
     fs::current_path(back);
 
     EXPECT_TRUE(on);
-    std::ifstream log(scratch.path / (std::string(builddate()) + ".log"), std::ios::binary);
+    std::ifstream log(scratch.path / (std::string(builddate()) + ".log"));
     ASSERT_TRUE(log.is_open());
     std::stringstream text;
     text << log.rdbuf();

@@ -74,6 +74,7 @@ TEST(UciOptions, AHashSizeThatCannotBeHadKeepsAWorkingTableAndSaysSoInOneInfoLin
         SCOPED_TRACE(c.line);
         auto engine = std::make_unique<cEngine>();
         cHashtable& table = engine->searcher.hashtable;
+        table.makenewtable(16); // the size the engine starts with on Linux (64 MB on Windows)
         table.alloclimit = c.limitmb * 1000000;
         storeone(table);
         EXPECT_EQ(apply(*engine, c.line), c.said);

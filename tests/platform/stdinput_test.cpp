@@ -4,15 +4,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
-#include <pthread.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 #include "emulator.h"
 #include "platform/stdinput.h"
+#include "stdin_fd.h"
 
 namespace {
 
@@ -28,16 +33,20 @@ class StdinTest : public ::testing::Test {
         ::dup2(saved_, 0);
         ::close(saved_);
         stdin_reset();
+        std::error_code ignored;
+        for (const std::filesystem::path& file : files_)
+            std::filesystem::remove(file, ignored);
     }
 
     // Standard input becomes a file holding exactly `data`.
     void feed(const std::string& data) {
-        char name[] = "/tmp/kestrum-stdin-XXXXXX";
-        int fd = ::mkstemp(name);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        files_.push_back(
+            std::filesystem::temp_directory_path() /
+            ("kestrum-stdin-" + std::string(info->name()) + "-" + std::to_string(files_.size())));
+        std::ofstream(files_.back(), std::ios::binary | std::ios::trunc) << data;
+        int fd = fd_open_read(files_.back().string());
         ASSERT_GE(fd, 0);
-        ::unlink(name);
-        ASSERT_EQ(::write(fd, data.data(), data.size()), static_cast<ssize_t>(data.size()));
-        ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
         ASSERT_GE(::dup2(fd, 0), 0);
         ::close(fd);
     }
@@ -45,13 +54,15 @@ class StdinTest : public ::testing::Test {
     // Standard input becomes the read end of a pipe; its write end stays open in writer_.
     void feed_pipe() {
         int p[2];
-        ASSERT_EQ(::pipe(p), 0);
+        ASSERT_EQ(fd_pipe(p), 0);
         ASSERT_GE(::dup2(p[0], 0), 0);
         ::close(p[0]);
+        if (writer_ >= 0) ::close(writer_);
         writer_ = p[1];
     }
     void put(const std::string& data) {
-        ASSERT_EQ(::write(writer_, data.data(), data.size()), static_cast<ssize_t>(data.size()));
+        ASSERT_EQ(::write(writer_, data.data(), static_cast<unsigned>(data.size())),
+                  static_cast<int>(data.size()));
     }
     void close_writer() {
         ::close(writer_);
@@ -69,6 +80,7 @@ class StdinTest : public ::testing::Test {
 
     int saved_ = -1;
     int writer_ = -1;
+    std::vector<std::filesystem::path> files_;
 };
 
 TEST_F(StdinTest, ReadlineSplitsAtLineFeedsOnly) {
@@ -195,6 +207,22 @@ TEST_F(StdinTest, BioskeySeesBufferedDataAndThePipe) {
     EXPECT_FALSE(stdin_readline(line, 100));
 }
 
+TEST_F(StdinTest, BioskeyLooksAtTheInputPutInPlaceAfterAReset) {
+    // The poll keeps its view of standard input from its first call until stdin_reset: a stale view
+    // would look at the replaced (closed) input, find it broken and report input waiting.
+    feed_pipe();
+    EXPECT_EQ(bioskey(), 0);
+    feed_pipe();
+    stdin_reset();
+    EXPECT_EQ(bioskey(), 0);
+    put("line\n");
+    EXPECT_NE(bioskey(), 0);
+    std::string line;
+    ASSERT_TRUE(stdin_readline(line, 100));
+    EXPECT_EQ(line, "line");
+    EXPECT_EQ(bioskey(), 0);
+}
+
 TEST_F(StdinTest, ClosedDescriptorIsEndOfInput) {
     ::close(0);
     std::string line;
@@ -203,6 +231,8 @@ TEST_F(StdinTest, ClosedDescriptorIsEndOfInput) {
     EXPECT_TRUE(stdin_eof());
 }
 
+// POSIX only: a signal that interrupts a blocked read(2) has no counterpart on Windows.
+#ifndef _WIN32
 void on_signal(int) {}
 
 TEST_F(StdinTest, InterruptedReadGoesOn) {
@@ -234,5 +264,6 @@ TEST_F(StdinTest, InterruptedReadGoesOn) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(line, "late");
 }
+#endif
 
 } // namespace

@@ -1,18 +1,23 @@
+// The session driver: what both forms share, and the POSIX form (fork, exec, pipes and signals) of
+// the parts that session_win.cpp gives in the Windows form.
 #include "protocol/session.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#ifndef _WIN32
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <poll.h>
-#include <regex>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,11 +27,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int QuietMs = 200;
 // The transcript in a failure message keeps this much of its end.
 constexpr std::size_t TranscriptTail = 30000;
-
-int ms_until(Clock::time_point deadline) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 std::string visible(const std::string& text) {
     std::string shown;
@@ -43,13 +43,21 @@ std::string visible(const std::string& text) {
     return shown;
 }
 
+#ifndef _WIN32
 void closefd(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
 }
+#endif
 
 } // namespace
 
+int cSession::ms_until(Clock::time_point deadline) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+#ifndef _WIN32
 cSession::cSession(std::string program, std::string emulator)
     : program_(std::move(program)), emulator_(std::move(emulator)) {
     // A write to a program that has exited must come back as an error, not end the test program.
@@ -71,6 +79,8 @@ cSession::~cSession() {
     }
 }
 
+#endif
+
 std::string cSession::path(const std::string& name) const { return dir_ + "/" + name; }
 
 void cSession::writefile(const std::string& name, const std::string& content) {
@@ -80,6 +90,7 @@ void cSession::writefile(const std::string& name, const std::string& content) {
     if (!file) ADD_FAILURE() << "cannot write " << path(name);
 }
 
+#ifndef _WIN32
 bool cSession::start(const std::vector<std::string>& args, Where where) {
     if (pid_ > 0 || dir_.empty()) {
         fail(pid_ > 0 ? "start: the program was started already" : "start: no working directory", where);
@@ -143,6 +154,8 @@ bool cSession::start(const std::vector<std::string>& args, Where where) {
     return true;
 }
 
+#endif
+
 void cSession::send(const std::string& line, int timeout_ms, Where where) {
     note("> " + visible(line) + "\n");
     writeall(line + "\n", timeout_ms, where);
@@ -153,6 +166,7 @@ void cSession::sendraw(const std::string& bytes, int timeout_ms, Where where) {
     writeall(bytes, timeout_ms, where);
 }
 
+#ifndef _WIN32
 void cSession::writeall(const std::string& bytes, int timeout_ms, Where where) {
     if (!ok_) return;
     if (in_ < 0) return fail("send after the input was closed (or the program was not started)", where);
@@ -187,6 +201,18 @@ void cSession::sendsignal(int signal) {
     reap(false);
     if (pid_ > 0 && !exited_) ::kill(pid_, signal);
 }
+
+bool cSession::started() const { return pid_ > 0; }
+
+bool cSession::exitedwith(int status) const {
+    return !WIFSIGNALED(waitstatus_) && WEXITSTATUS(waitstatus_) == status;
+}
+
+std::string cSession::exitstate() const {
+    return WIFSIGNALED(waitstatus_) ? "ended by signal " + std::to_string(WTERMSIG(waitstatus_))
+                                    : "exited with " + std::to_string(WEXITSTATUS(waitstatus_));
+}
+#endif
 
 std::string cSession::expect(const std::string& pattern, int timeout_ms, Where where) {
     if (!ok_) return "";
@@ -224,7 +250,7 @@ std::string cSession::expect(const std::string& pattern, int timeout_ms, Where w
 
 bool cSession::expect_exit(int status, int timeout_ms, Where where) {
     if (!ok_) return false;
-    if (pid_ <= 0) return fail("expect_exit: the program was not started", where), false;
+    if (!started()) return fail("expect_exit: the program was not started", where), false;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     for (reap(false); !exited_; reap(false)) {
         if (ms_until(deadline) == 0) {
@@ -238,16 +264,8 @@ bool cSession::expect_exit(int status, int timeout_ms, Where where) {
     // Collect what the program wrote before it ended.
     while (!(outeof_ && erreof_) && ms_until(deadline) > 0)
         pump(std::min(ms_until(deadline), 20));
-    if (WIFSIGNALED(waitstatus_)) {
-        fail("expect_exit " + std::to_string(status) + ": ended by signal " +
-                 std::to_string(WTERMSIG(waitstatus_)),
-             where);
-        return false;
-    }
-    if (WEXITSTATUS(waitstatus_) != status) {
-        fail("expect_exit " + std::to_string(status) + ": exited with " +
-                 std::to_string(WEXITSTATUS(waitstatus_)),
-             where);
+    if (!exitedwith(status)) {
+        fail("expect_exit " + std::to_string(status) + ": " + exitstate(), where);
         return false;
     }
     return true;
@@ -255,7 +273,7 @@ bool cSession::expect_exit(int status, int timeout_ms, Where where) {
 
 std::string cSession::readall(int timeout_ms, Where where) {
     if (!ok_) return "";
-    if (pid_ <= 0) return fail("readall: the program was not started", where), "";
+    if (!started()) return fail("readall: the program was not started", where), "";
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!outeof_) {
         if (ms_until(deadline) == 0) {
@@ -279,11 +297,7 @@ std::string cSession::transcript() const {
         text += log_;
     if (!logatlinestart_) text += "\n(no line end yet)\n";
     if (!err_.empty()) text += "--- standard error ---\n" + err_.substr(0, TranscriptTail) + "\n";
-    if (exited_) {
-        text += WIFSIGNALED(waitstatus_) ? "--- ended by signal " + std::to_string(WTERMSIG(waitstatus_))
-                                         : "--- exited with " + std::to_string(WEXITSTATUS(waitstatus_));
-        text += " ---\n";
-    }
+    if (exited_) text += "--- " + exitstate() + " ---\n";
     return text;
 }
 
@@ -296,6 +310,7 @@ void cSession::fail(const std::string& what, Where where) {
     ADD_FAILURE_AT(where.file_name(), where.line()) << what << "\n" << text;
 }
 
+#ifndef _WIN32
 void cSession::kill_program() {
     closefd(in_);
     reap(false);
@@ -332,14 +347,7 @@ void cSession::drain(int& fd, std::string& into, bool& eof, bool is_stdout) {
             into.append(chunk, static_cast<std::size_t>(n));
             if (is_stdout) {
                 lastout_ = Clock::now();
-                for (ssize_t i = 0; i < n; ++i) {
-                    if (logatlinestart_) log_ += "< ";
-                    if (chunk[i] == '\r')
-                        log_ += "\\r";
-                    else
-                        log_.push_back(chunk[i]);
-                    logatlinestart_ = chunk[i] == '\n';
-                }
+                logoutput(chunk, static_cast<std::size_t>(n));
             }
             continue;
         }
@@ -360,8 +368,21 @@ void cSession::reap(bool wait) {
     }
 }
 
+#endif
+
 void cSession::note(const std::string& text) {
     if (!logatlinestart_) log_ += "\n";
     log_ += text;
     logatlinestart_ = true;
+}
+
+void cSession::logoutput(const char* bytes, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (logatlinestart_) log_ += "< ";
+        if (bytes[i] == '\r')
+            log_ += "\\r";
+        else
+            log_.push_back(bytes[i]);
+        logatlinestart_ = bytes[i] == '\n';
+    }
 }

@@ -3,6 +3,8 @@
 // lines into, its standard output and standard error are pipes we read with timeouts. Nothing here
 // ever blocks without a deadline. A failed expectation records a test failure carrying the whole
 // transcript and kills the program, so later expectations of the same test fail at once.
+// On Windows the program's output comes in the platform's text form; a CR LF pair is kept as a line
+// feed, so tests compare lines, not line-end bytes.
 #pragma once
 #include <chrono>
 #include <source_location>
@@ -42,7 +44,7 @@ class cSession {
     void sendraw(const std::string& bytes, int timeout_ms = DefaultTimeoutMs, Where where = Where::current());
     // Closes the program's standard input: it sees the end of input.
     void closeinput();
-    // Sends a signal to the program.
+    // Sends a signal to the program (POSIX only: on Windows a failure).
     void sendsignal(int signal);
 
     // Waits for a line of standard output that contains a match of the ECMAScript pattern and
@@ -67,22 +69,42 @@ class cSession {
     bool ok() const { return ok_; }
 
   private:
+    static int ms_until(std::chrono::steady_clock::time_point deadline);
     void fail(const std::string& what, Where where);
     void kill_program();
     // Waits up to timeout_ms for output or the end of output; reads whatever is there. False on timeout.
     bool pump(int timeout_ms);
-    void drain(int& fd, std::string& into, bool& eof, bool is_stdout);
     void reap(bool wait);
     void writeall(const std::string& bytes, int timeout_ms, Where where);
     void note(const std::string& text);
+    // Adds output received to the transcript.
+    void logoutput(const char* bytes, std::size_t n);
+    bool started() const;
+    // How the program ended, as the transcript and expect_exit say it ("exited with 3").
+    std::string exitstate() const;
+    bool exitedwith(int status) const;
 
     std::string program_;
     std::string emulator_;
     std::string dir_;
+#ifdef _WIN32
+    // Handles (HANDLE) of the program and of our ends of its pipes.
+    void drain(void*& pipe, std::string& into, bool& eof, bool& cr, bool is_stdout);
+    bool launched_ = false;
+    void* process_ = nullptr;
+    void* in_ = nullptr;
+    void* out_fd_ = nullptr;
+    void* err_fd_ = nullptr;
+    // A carriage return ended the output read so far; it is held back, since a line feed may follow.
+    bool outcr_ = false;
+    bool errcr_ = false;
+#else
+    void drain(int& fd, std::string& into, bool& eof, bool is_stdout);
     pid_t pid_ = -1;
     int in_ = -1; // our end of the program's standard input
     int out_fd_ = -1;
     int err_fd_ = -1;
+#endif
     bool outeof_ = false;
     bool erreof_ = false;
     bool exited_ = false;

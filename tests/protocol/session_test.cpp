@@ -1,4 +1,5 @@
-// The session driver itself, proven on small shell scripts whose behaviour is known exactly.
+// The session driver itself: its POSIX form proven on small shell scripts whose behaviour is known
+// exactly, its Windows form (no shell there) on the engine itself.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -10,16 +11,18 @@
 
 namespace {
 
-struct Script {
-    cSession session{"/bin/sh"};
-    explicit Script(const std::string& script) { session.start({"-c", script}); }
-};
-
 long elapsed_ms(std::chrono::steady_clock::time_point since) {
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
             .count());
 }
+
+#ifndef _WIN32
+
+struct Script {
+    cSession session{"/bin/sh"};
+    explicit Script(const std::string& script) { session.start({"-c", script}); }
+};
 
 TEST(Session, ConversationLinesAndExitStatus) {
     Script sh("while read l; do echo \"got $l\"; done; echo bye; exit 3");
@@ -147,6 +150,90 @@ TEST(Session, StuckProgramsTimeOut) {
         "did not end");
     EXPECT_LT(elapsed_ms(start), 5000);
 }
+
+#else
+
+TEST(Session, ConversationLinesAndExitStatus) {
+    cSession s;
+    s.writefile("kestrum.ini", "");
+    ASSERT_TRUE(s.start());
+    s.send("hello");
+    EXPECT_EQ(s.expect("^unknown command"), "unknown command <hello> use 'uci' or 'xboard' or 'quit'");
+    s.send("uci");
+    s.send("isready");
+    EXPECT_EQ(s.expect("ready"), "readyok"); // the lines before it are passed over
+    s.send("quit");
+    EXPECT_TRUE(s.expect_exit(0));
+    EXPECT_TRUE(s.ok());
+    // The engine writes CR LF; the driver keeps a line feed.
+    EXPECT_EQ(s.output().find('\r'), std::string::npos) << s.transcript();
+    EXPECT_EQ(s.output().find("\nunknown command <hello>"), 0u) << s.transcript();
+    EXPECT_NE(s.output().find("\nuciok\nunknown command \nreadyok\n"), std::string::npos) << s.transcript();
+}
+
+TEST(Session, BigTrafficBothWaysDoesNotDeadlock) {
+    cSession s;
+    s.writefile("kestrum.ini", "");
+    ASSERT_TRUE(s.start());
+    std::string big;
+    for (int i = 0; i < 5000; ++i)
+        big += "w" + std::to_string(i) + "\n";
+    s.sendraw(big, 60000);
+    s.closeinput();
+    const std::string out = s.readall(60000);
+    EXPECT_TRUE(s.expect_exit(0));
+    std::size_t n = 0;
+    for (auto at = out.find("unknown command <w"); at != std::string::npos;
+         at = out.find("unknown command <w", at + 1))
+        ++n;
+    EXPECT_EQ(n, 5000u);
+    EXPECT_NE(out.find("<w4999> use"), std::string::npos);
+}
+
+TEST(Session, FailuresComeQuicklyWithTheTranscriptAndKillTheProgram) {
+    cSession s;
+    s.writefile("kestrum.ini", "");
+    ASSERT_TRUE(s.start());
+    s.send("hello");
+    s.expect("unknown command <hello>");
+    auto start = std::chrono::steady_clock::now();
+    testing::TestPartResultArray results;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        EXPECT_EQ(s.expect("never", 300), "");
+        s.send("more");
+        EXPECT_EQ(s.expect("never", 5000), "");
+        EXPECT_FALSE(s.expect_exit(0, 5000));
+    }
+    EXPECT_LT(elapsed_ms(start), 3000);
+    ASSERT_EQ(results.size(), 1);
+    std::string message = results.GetTestPartResult(0).message();
+    EXPECT_NE(message.find("no matching line within 300 ms"), std::string::npos) << message;
+    EXPECT_NE(message.find("> hello\n< \n< unknown command <hello>"), std::string::npos) << message;
+    EXPECT_FALSE(s.ok());
+}
+
+TEST(Session, StuckProgramsTimeOut) {
+    // The benchmark at a great depth runs long and reads no input.
+    const struct {
+        void (*act)(cSession&);
+        const char* failure;
+    } cases[] = {
+        {[](cSession& s) { s.sendraw(std::string(1 << 20, 'x'), 300); }, "took no input"},
+        {[](cSession& s) { s.expect_exit(0, 300); }, "still running after 300 ms"},
+        {[](cSession& s) { s.readall(300); }, "did not end"},
+    };
+    auto start = std::chrono::steady_clock::now();
+    for (const auto& c : cases) {
+        cSession s;
+        s.start({"-bench", "-i", KESTRUM_TESTDATA "/bench.fen", "-d", "40"});
+        EXPECT_NONFATAL_FAILURE(c.act(s), c.failure);
+    }
+    EXPECT_LT(elapsed_ms(start), 10000);
+}
+
+#endif
 
 TEST(Session, MissingProgramIsReported) {
     cSession s("/nonexistent/kestrum");

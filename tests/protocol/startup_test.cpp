@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "platform/buildvariant.h"
 #include "protocol/session.h"
 #include "search/book.h"
 
@@ -92,6 +93,7 @@ TEST(Startup, OverlongWordIsOneUnknownCommand) {
 }
 
 TEST(Startup, InterruptSignalIsIgnoredWhileWaiting) {
+    if (WindowsBuild) GTEST_SKIP() << "Windows has no interrupt signal";
     cSession s;
     ASSERT_TRUE(s.start());
     s.expect("ini file could not be opened");

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "platform/buildvariant.h"
 #include "protocol/session.h"
 
 namespace {
@@ -56,9 +57,12 @@ double exactnodes(const std::string& out) {
 }
 
 // Keep in step with SIGNATURE_DEPTH in the Makefile. A change that alters the search or the
-// evaluation changes this count: update it in the same commit and say so in its message.
+// evaluation changes these counts: update them in the same commit and say so in its message.
 constexpr int SignatureDepth = 7;
 constexpr double SignatureNodes = 13977426;
+// The Windows build starts with a 64 MB table instead of 16 MB, which changes the count: its
+// signature is the Linux run with "tablehash 64", checked on Linux too.
+constexpr double Signature64MbNodes = 13875486;
 
 TEST(TesterModes, BenchSignature) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -67,18 +71,27 @@ TEST(TesterModes, BenchSignature) {
 #else
     const int depth = SignatureDepth;
 #endif
-    ModeRun r({"-bench", "-i", std::string(KESTRUM_TESTDATA) + "/bench.fen", "-o", "sig.csv", "-d",
-               std::to_string(depth)},
-              0, 300000);
-    EXPECT_NE(r.out.find("\n num positions = 33\n"), std::string::npos) << r.out;
-    const double nodes = exactnodes(r.out);
-    EXPECT_GT(nodes, 0) << r.out;
-    // The same total as the benchmark's, which it shows rounded.
-    std::ostringstream shown;
-    shown << "\n total nodes = " << nodes << "\n";
-    EXPECT_NE(r.out.find(shown.str()), std::string::npos) << shown.str();
-    if (depth == SignatureDepth) {
-        EXPECT_EQ(nodes, SignatureNodes);
+    struct Case {
+        std::string ini;
+        double nodes;
+    };
+    std::vector<Case> cases = {{"", WindowsBuild ? Signature64MbNodes : SignatureNodes}};
+    if (IniHasTableSize && depth == SignatureDepth) cases.push_back({"tablehash 64\n", Signature64MbNodes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        ModeRun r({"-bench", "-i", std::string(KESTRUM_TESTDATA) + "/bench.fen", "-o", "sig.csv", "-d",
+                   std::to_string(depth)},
+                  0, 300000, {{"kestrum.ini", c.ini}});
+        EXPECT_NE(r.out.find("\n num positions = 33\n"), std::string::npos) << r.out;
+        const double nodes = exactnodes(r.out);
+        EXPECT_GT(nodes, 0) << r.out;
+        // The same total as the benchmark's, which it shows rounded.
+        std::ostringstream shown;
+        shown << "\n total nodes = " << nodes << "\n";
+        EXPECT_NE(r.out.find(shown.str()), std::string::npos) << shown.str();
+        if (depth == SignatureDepth) {
+            EXPECT_EQ(nodes, c.nodes);
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "protocol/uci_session.h"
+#include "search/searchmode.h"
+#include "variant.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -283,4 +285,27 @@ TEST(UciGo, ALineThatEndsASearchRunsAfterItsBestmoveLine) {
     block = u.bestmove();
     EXPECT_EQ(matching(block, "^info ").size(), 1u) << block;
     EXPECT_EQ(u.sync(), "");
+}
+
+TEST(UciGo, TheWindowsBuildWritesTheModeAtEveryAllocation) {
+    // A normal, an infinite and a ponder search that a ponder hit turns into a timed one: four
+    // allocations, each written as its mode by the Windows build, none by the others.
+    cUci u;
+    std::string out = u.go("go depth 2");
+    u.s.send("go infinite");
+    u.s.expect("^info depth 3 ");
+    u.s.send("stop");
+    out += u.bestmove();
+    u.s.send("go ponder wtime 2000 btime 2000");
+    u.s.expect("^info depth 3 ");
+    u.s.send("ponderhit");
+    out += u.bestmove();
+    const std::vector<std::string> modes = matching(out, "mode");
+    if (ShowsAllocationMode) {
+        EXPECT_EQ(modes, (std::vector<std::string>{"mode = 32", "mode = 16", "mode = 8", "mode = 32"}))
+            << out;
+        EXPECT_NE(out.find(modeline(SearchNormal) + "info depth 1 "), std::string::npos) << out;
+    } else {
+        EXPECT_TRUE(modes.empty()) << out;
+    }
 }

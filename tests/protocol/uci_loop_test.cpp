@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "protocol/uci_session.h"
+#include "variant.h"
 
 namespace {
-const std::string Greeting = "id name Kestrum 1.0\n\n"
+const std::string Greeting = "id name " + Myname +
+                             "\n\n"
                              "id author Miro Tessaly\n\n"
                              "option name Hash type spin default 32 min 16 max 1024\n"
                              "option name Ponder type check default false\n"

@@ -3,6 +3,7 @@
 // an engine that joins a game part way.
 #include <gtest/gtest.h>
 
+#include "platform/buildvariant.h"
 #include "protocol/xboard_helpers.h"
 
 namespace {
@@ -72,6 +73,24 @@ TEST(XboardClock, EachTimeControlFormReachesTheClock) {
         EXPECT_EQ(t.alloc, c.alloc);
         EXPECT_EQ(t.rule, c.rule);
     }
+}
+
+TEST(XboardClock, TheWindowsBuildEchoesTimeAndOtimBeforeStoringThem) {
+    cXboard e(LogOn);
+    const std::size_t at = e.mark();
+    const sThink t = thinkafter(e, {"time 30000", "otim 29000", "xx time 500 yy"});
+    EXPECT_EQ(t.btime, 5000); // the engine plays black
+    EXPECT_EQ(t.wtime, 290000);
+    const std::string out = e.since(at);
+    if (EchoesClockCommands)
+        EXPECT_EQ(out.rfind("***************time recog (time 30000)\n"
+                            "*******************otim recog (otim 29000)\n"
+                            "***************time recog (xx time 500 yy)\n",
+                            0),
+                  0u)
+            << out;
+    else
+        EXPECT_EQ(out.find("recog"), std::string::npos) << out;
 }
 
 TEST(XboardClock, TheLatestTimeControlCommandDecides) {
@@ -259,8 +278,10 @@ TEST(XboardClock, IncrementsAndTinyClocksMoveBeforeTheTimeRunsOut) {
             const std::string reply = e.move();
             const long took = ms_since(sent);
             ASSERT_TRUE(g.play(reply)) << reply;
-            // With no time at all the engine still answers at once.
-            EXPECT_LT(took, c.centis > 0 ? c.centis * 10 : 500) << ours;
+            // With no time at all the engine still answers at once. Under wine every line also waits
+            // for wine's pipes and scheduler, which a busy machine makes slow: the Windows build is
+            // given 150 ms more.
+            EXPECT_LT(took, (c.centis > 0 ? c.centis * 10 : 500) + (WindowsBuild ? 150 : 0)) << ours;
         }
         e.sync();
         const std::vector<sThink> t = e.thinks();

@@ -83,7 +83,7 @@ class cXboard {
     }
 
     std::string log() const {
-        std::ifstream in(s.path(std::string(builddate()) + ".log"), std::ios::binary);
+        std::ifstream in(s.path(std::string(builddate()) + ".log"));
         std::stringstream text;
         text << in.rdbuf();
         return text.str();

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/buildvariant.h"
 #include "protocol/xboard_helpers.h"
 
 namespace {
@@ -104,6 +105,7 @@ TEST(XboardSearch, AnalysisFollowsTheMovesWithoutPlayingAndEndsOnExit) {
 }
 
 TEST(XboardSearch, InterruptSignalDuringASearchIsIgnored) {
+    if (WindowsBuild) GTEST_SKIP() << "Windows has no interrupt signal";
     cXboard e;
     cGame g;
     e.send("new");
@@ -119,6 +121,23 @@ TEST(XboardSearch, InterruptSignalDuringASearchIsIgnored) {
     e.sync();
     e.send("quit");
     EXPECT_TRUE(e.s.expect_exit(0, Wait));
+}
+
+TEST(XboardSearch, EndOfInputDuringASearchOrAPonderSearchEndsTheProgram) {
+    for (bool ponder : {false, true}) {
+        SCOPED_TRACE(ponder ? "ponder search" : "search");
+        cXboard e;
+        e.send("new");
+        e.send(ponder ? "hard" : "easy");
+        e.send(ponder ? "st 1" : "st 60");
+        e.send("usermove e2e4");
+        if (ponder) e.expect("^pondermove ");
+        e.expect(R"(^[3-9] )"); // the search polls its input from iteration 3 on
+        const auto closed = std::chrono::steady_clock::now();
+        e.s.closeinput();
+        EXPECT_TRUE(e.s.expect_exit(0, 2000));
+        EXPECT_LT(ms_since(closed), 2000);
+    }
 }
 
 TEST(XboardSearch, QuitDuringASearchPlaysTheMoveAndEnds) {

@@ -1,20 +1,23 @@
 // xboard sessions: the handshake, ping, line forms and the command table's order, a game against the
-// engine with every move checked, move input and its rejections, undo and remove, setboard, and a game
-// longer than the history holds.
+// engine with every move checked, move input and its rejections, undo and remove, setboard, a game
+// longer than the history holds, and the transposition table's size.
 #include <gtest/gtest.h>
 
+#include "platform/buildvariant.h"
 #include "protocol/xboard_helpers.h"
+#include "variant.h"
 
 namespace {
 using namespace xb;
 
+const std::string MynameLine = "feature myname=\"" + Myname + "\"\n";
 const std::string Features = "\nfeature ping=1\n"
                              "feature setboard=1\n"
                              "feature usermove=1\n"
                              "feature time=1\n"
                              "feature reuse=1\n"
-                             "feature analyze=1\n"
-                             "feature myname=\"Kestrum 1.0\"\n"
+                             "feature analyze=1\n" +
+                             MynameLine +
                              "feature name=0\n"
                              "feature pause=0\n"
                              "feature playother=1\n"
@@ -282,6 +285,38 @@ TEST(XboardSession, EndOfInputAndQuitEndWithStatusZero) {
         else
             e.s.closeinput();
         EXPECT_TRUE(e.s.expect_exit(0, Wait));
+    }
+}
+
+// The table's usable entries, from the statistics the log gets after the last search: the entries
+// written over the share of the table they fill.
+double tableentries(const std::string& log) {
+    static const std::regex stats(R"(write: (\d+) probe: \d+ hit: \d+\nhit success [^\n]*\n)"
+                                  R"(% elements written from total = ([^%\n]+)%)");
+    double entries = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), stats), end; it != end; ++it)
+        entries = std::stod((*it)[1]) * 100 / std::stod((*it)[2]);
+    return entries;
+}
+
+TEST(XboardSession, TheTableStartsAt16MbOr64MbOnWindowsWhereTablehashIsNoKey) {
+    const struct {
+        const char* ini;
+        double entries; // megabytes x 1,000,000 / 24 - 2
+    } cases[] = {
+        {"log on\n", WindowsBuild ? 2666664 : 666664},
+        {"log on\ntablehash 32\n", IniHasTableSize ? 1333331 : 2666664},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        cXboard e(c.ini);
+        e.send("new");
+        e.send("sd 4");
+        e.send("usermove e2e4");
+        e.move();
+        e.send("quit");
+        EXPECT_TRUE(e.s.expect_exit(0, Wait));
+        EXPECT_NEAR(tableentries(e.log()), c.entries, c.entries * 1e-4) << e.log();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "board/notation.h"
 #include "logcapture.h"
 #include "searchsetup.h"
+#include "variant.h"
 
 namespace {
 constexpr tMove A2A3 = 16 | (32 << 7);
@@ -24,7 +25,7 @@ TEST(BookProbe, LegalBookMoveAnswersWithoutSearch) {
     EXPECT_EQ(s->bestmove, A2A3);
     EXPECT_EQ(s->pondermove, NullMove);
     EXPECT_EQ(s->nodes + s->qnodes, 0u);
-    EXPECT_EQ(out.text(), "\n");
+    EXPECT_EQ(out.text(), "\n" + modeline(SearchNormal));
 }
 
 TEST(BookProbe, IllegalBookMoveIsPassedOverAndTheSearchRuns) {

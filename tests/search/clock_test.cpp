@@ -6,6 +6,7 @@
 #include "logcapture.h"
 #include "search/clock.h"
 #include "search/searchmode.h"
+#include "variant.h"
 
 namespace {
 std::int64_t fakenow = 0;
@@ -81,6 +82,7 @@ class ClockRule : public ::testing::TestWithParam<Rule> {};
 } // namespace
 
 TEST_P(ClockRule, GivesTheBudgetAndItsLogLine) {
+    // The Windows build also writes the mode to standard output.
     const Rule& r = GetParam();
     // Once through the setters, once with the fields written directly (the front ends do both).
     for (bool direct : {false, true}) {
@@ -106,7 +108,9 @@ TEST_P(ClockRule, GivesTheBudgetAndItsLogLine) {
         clock.fixeddepth = r.control.fixeddepth;
         clock.setdepth(r.control.depth);
         LogCapture log;
+        ::testing::internal::CaptureStdout();
         clock.allocatemovetime(cW, r.mode);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), modeline(r.mode));
         EXPECT_EQ(clock.alloctime, r.alloctime);
         EXPECT_EQ(clock.depth, r.depth);
         EXPECT_EQ(log.take(), r.message);

@@ -1,6 +1,5 @@
 // The input poll of a running search, with standard input replaced by a pipe the test writes to.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "platform/stdinput.h"
 #include "searchsetup.h"
+#include "stdin_fd.h"
 
 namespace {
 // Puts the read end of a fresh pipe on descriptor 0 for the life of the object.
@@ -15,7 +15,7 @@ class StdinPipe {
   public:
     StdinPipe() {
         saved = ::dup(0);
-        EXPECT_EQ(::pipe(fds), 0);
+        EXPECT_EQ(fd_pipe(fds), 0);
         ::dup2(fds[0], 0);
         ::close(fds[0]);
         stdin_reset();

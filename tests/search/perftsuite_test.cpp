@@ -1,8 +1,5 @@
 // The perft suite read from the working directory, with the depth answered on standard input: what
 // becomes of lines the position reader rejects, and the input left after the answer.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +8,7 @@
 
 #include "platform/stdinput.h"
 #include "searchsetup.h"
+#include "stdin_fd.h"
 
 namespace fs = std::filesystem;
 
@@ -36,10 +34,12 @@ class Suite : public ::testing::Test {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    void write(const std::string& name, const std::string& bytes) { std::ofstream(dir / name) << bytes; }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
     void answer(const std::string& bytes) {
         write("answer.txt", bytes);
-        const int fd = ::open((dir / "answer.txt").c_str(), O_RDONLY);
+        const int fd = fd_open_read((dir / "answer.txt").string());
         ASSERT_GE(fd, 0);
         if (savedin < 0) savedin = ::dup(0);
         ::dup2(fd, 0);

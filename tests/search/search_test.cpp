@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "searchsetup.h"
+#include "variant.h"
 
 namespace {
 unsigned countlegal(cSearcher& s) {
@@ -116,9 +117,10 @@ TEST(SearchRoot, NoLegalMoveGivesNoMoveAndTheScoreOfTheRoot) {
         EXPECT_EQ(s->lastscore, c.score);
         const std::string cp = c.cp;
         // The root counts one node per iteration and has an empty line.
-        EXPECT_EQ(out.text(), "\ninfo depth 1 score cp " + cp + "  time 0 nodes 1 pv \n" +
-                                  "info depth 2 score cp " + cp + "  time 0 nodes 2 pv \n" +
-                                  "info depth 3 score cp " + cp + "  time 0 nodes 3 pv \n");
+        EXPECT_EQ(out.text(), "\n" + modeline(SearchNormal) + "info depth 1 score cp " + cp +
+                                  "  time 0 nodes 1 pv \n" + "info depth 2 score cp " + cp +
+                                  "  time 0 nodes 2 pv \n" + "info depth 3 score cp " + cp +
+                                  "  time 0 nodes 3 pv \n");
     }
 }
 

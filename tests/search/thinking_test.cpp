@@ -6,6 +6,7 @@
 #include "board/notation.h"
 #include "logcapture.h"
 #include "searchsetup.h"
+#include "variant.h"
 
 namespace {
 constexpr tMove E2E4 = 20 | (52 << 7);
@@ -93,9 +94,9 @@ TEST(ThinkingLine, ComputePrintsAnEmptyLineThenOneLinePerIteration) {
         CoutCapture out;
         s->compute();
         const std::string text = out.text();
-        ASSERT_FALSE(text.empty());
-        EXPECT_EQ(text[0], '\n');
-        std::size_t lines = 0, from = 1;
+        const std::string start = "\n" + modeline(SearchNormal);
+        ASSERT_EQ(text.compare(0, start.size(), start), 0) << text;
+        std::size_t lines = 0, from = start.size();
         for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
             const std::string head = "info depth " + std::to_string(lines + 1) + " score cp ";
             EXPECT_EQ(text.compare(from, head.size(), head), 0) << text;
@@ -115,7 +116,7 @@ TEST(ThinkingLine, XboardIterationLineCarriesTheBestLine) {
     CoutCapture out;
     s->compute();
     const U64 n = s->nodes + s->qnodes;
-    EXPECT_EQ(out.text(), "\n1 12799  0 " + std::to_string(n) + "  a1a8\n");
+    EXPECT_EQ(out.text(), "\n" + modeline(SearchNormal) + "1 12799  0 " + std::to_string(n) + "  a1a8\n");
 }
 
 TEST(SearchStatistics, LogSummaryOfCountersAndRates) {

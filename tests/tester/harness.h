@@ -3,9 +3,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +13,7 @@
 #include "board/strutil.h"
 #include "engine/driver.h"
 #include "platform/stdinput.h"
+#include "stdin_fd.h"
 #include "tester/tester.h"
 
 // Descriptor 0 reads the given text while the object lives.
@@ -23,7 +21,7 @@ class cStdinFrom {
   public:
     cStdinFrom(const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
-        const int fd = ::open(file.c_str(), O_RDONLY);
+        const int fd = fd_open_read(file.string());
         saved = ::dup(0);
         ::dup2(fd, 0);
         ::close(fd);
@@ -59,7 +57,8 @@ class TesterFiles : public ::testing::Test {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
     std::string read(const std::string& name) const {
-        std::ifstream in(dir / name, std::ios::binary);
+        // In text mode: the Windows build writes its result files with CR LF.
+        std::ifstream in(dir / name);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir / name); }
