@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "board/log.h"
-#include "platform/buildvariant.h"
 #include "search/searchmode.h"
 
 namespace {
@@ -71,7 +70,6 @@ void cClock::resettimeparam(unsigned side) {
 }
 
 void cClock::allocatemovetime(unsigned side, unsigned mode) {
-    if (ShowsAllocationMode) std::cout << "\nmode = " << mode << "\n";
     const bool known = side <= cB;
     const std::int64_t timeleft = known ? asms(movetime[side]) : 0;
     const std::int64_t increment = known ? asms(inc[side]) : 0;

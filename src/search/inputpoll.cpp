@@ -32,7 +32,7 @@ int cSearcher::checkinput() {
     if (findsubstr("ponderhit", line, index)) {
         searchmode = SearchNormal;
         // The budget belongs to the side that moves at the root, not to the side at the polling node.
-        clock.startsearchtimer(rootside, SearchNormal, true);
+        starttimer(rootside, SearchNormal, true);
         return 0;
     }
     return 1;

@@ -32,7 +32,7 @@ void cSearcher::compute() {
     }
 
     rootside = board.side;
-    clock.startsearchtimer(board.side, searchmode, ponderhit);
+    starttimer(board.side, searchmode, ponderhit);
     resetdata();
     iter_deep();
 

@@ -132,6 +132,8 @@ class cSearcher {
     void showinivals();
 
   private:
+    // Starts the clock for a search in the mode; the Windows build first names the mode on the report.
+    void starttimer(unsigned side, unsigned mode, bool ponderhit);
     // A node that may not go deeper: the ply limit, or a history with no room for the line to grow.
     bool atlimit() const { return board.ply >= MaxPly || !history.hasroom(2); }
 };

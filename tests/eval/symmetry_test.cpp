@@ -68,7 +68,8 @@ void walk(sWalk& w, int depth) {
         tMove m = w.list->moves[ply][i];
         if (!makemove(board, w.position.material, w.position.history, m)) {
             const std::size_t keep = w.line.size();
-            w.line += " " + std::to_string(m);
+            w.line += ' ';
+            w.line += std::to_string(m);
             walk(w, depth - 1);
             w.line.resize(keep);
         }
@@ -78,8 +79,7 @@ void walk(sWalk& w, int depth) {
 
 TEST(Symmetry, EveryPositionOfAShortWalk) {
     for (const char* fen : variedfens) {
-        sWalk w{sPosition(fen)};
-        w.line = fen;
+        sWalk w{.position = sPosition(fen), .line = fen};
         walk(w, 3);
         EXPECT_GT(w.checked, 1) << fen;
     }

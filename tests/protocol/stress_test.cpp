@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "board/strutil.h"
+#include "capture.h"
 #include "protocol/xboard_helpers.h"
 
 namespace {
@@ -163,11 +164,8 @@ class cModel {
     }
     // The reader's messages about a refused text go nowhere: the engine's own are in its transcript.
     bool setup(const std::string& fen) {
-        std::ostringstream quiet;
-        std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-        const bool ok = setepdposition(fen, board, material, history);
-        std::cout.rdbuf(saved);
-        return ok;
+        StdoutCapture quiet;
+        return setepdposition(fen, board, material, history);
     }
     void undo() {
         takemove(board, material, history);

@@ -91,7 +91,7 @@ TEST(InputPoll, ReadinessIsAnsweredThroughTheReportAndTheSearchGoesOn) {
     std::ostringstream report;
     s->report = cReport(&report);
     in.send("isready\n");
-    CoutCapture out;
+    StdoutCapture out;
     EXPECT_EQ(s->checkinput(), 0);
     EXPECT_EQ(report.str(), "readyok\n");
     EXPECT_EQ(out.text(), "");
@@ -155,10 +155,8 @@ TEST(InputPoll, SearchStopsOnALineAfterTheSecondIteration) {
     s->clock.setmovetime(300000, cW);
     s->clock.setmovetime(300000, cB);
     in.send("quit\n");
-    {
-        CoutCapture quiet;
-        s->compute();
-    }
+    s->report = cReport::quiet();
+    s->compute();
     EXPECT_EQ(s->stopsearch, 1u);
     EXPECT_GE(s->searchdepth, 3u);
     EXPECT_LT(s->searchdepth, 8u);
@@ -173,10 +171,8 @@ TEST(InputPoll, PonderSearchTurnsIntoATimedSearch) {
     s->clock.setmovetime(6000, cW);
     s->searchmode = SearchPonder;
     in.send("ponderhit\n");
-    {
-        CoutCapture quiet;
-        s->compute();
-    }
+    s->report = cReport::quiet();
+    s->compute();
     EXPECT_EQ(s->searchmode, static_cast<unsigned>(SearchNormal));
     EXPECT_EQ(s->clock.alloctime, 200);
     EXPECT_EQ(s->stopsearch, 1u);
