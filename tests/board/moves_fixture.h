@@ -1,4 +1,4 @@
-// A position with the records that move generation and making need, and small helpers over it.
+// Helpers over a test position for the move tests: generated and legal moves, look-up, scores, perft.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,24 +11,7 @@
 #include "board/movegen.h"
 #include "board/movelist.h"
 #include "board/notation.h"
-
-struct Position {
-    cBoard board;
-    cMaterial material;
-    cHistory history;
-    cMovelist list; // about 200 KB: positions live on the heap
-};
-
-// The position of the FEN text at ply 0, or nullptr (with a test failure) when the text is rejected.
-inline std::unique_ptr<Position> makeposition(const std::string& fen) {
-    auto p = std::make_unique<Position>();
-    if (!setepdposition(fen, p->board, p->material, p->history)) {
-        ADD_FAILURE() << "FEN rejected: " << fen;
-        return nullptr;
-    }
-    p->board.ply = 0;
-    return p;
-}
+#include "testposition.h"
 
 // The generated moves of the level of the board's ply, in list order.
 inline std::vector<tMove> generated(Position& p, bool capturesonly = false, tMove hashmove = NullMove) {

@@ -53,7 +53,7 @@ TEST(DrawRules, FirstMatchingRowDecides) {
     cEval e;
     e.init_opt();
     for (const auto& c : drawcases) {
-        sPosition p(c.fen);
+        Position p(c.fen);
         EXPECT_EQ(e.is_draw(p.board, p.material), c.isdraw) << c.what;
         e.reset_all_arrays();
         e.balance(p.board, p.material);
@@ -73,7 +73,7 @@ TEST(DrawRules, AnyPawnKeepsThePositionAlive) {
     cEval e;
     e.init_opt();
     for (const char* fen : fens) {
-        sPosition p(fen);
+        Position p(fen);
         e.reset_all_arrays();
         e.balance(p.board, p.material);
         EXPECT_FALSE(e.drawflag) << fen;

@@ -34,7 +34,7 @@ TEST(Eval, SwitchesAllOnAfterInitOpt) {
 }
 
 TEST(Eval, BareKingsAreADrawButLazyEvalKeepsThePieceSquareSums) {
-    sPosition p("4k3/8/8/8/8/8/8/6K1 w - - 0 1");
+    Position p("4k3/8/8/8/8/8/8/6K1 w - - 0 1");
     cEval e;
     e.init_opt();
     EXPECT_EQ(e.eval(p.board, p.material, sharedpawntable()), 0);
@@ -47,7 +47,7 @@ TEST(Eval, BareKingsAreADrawButLazyEvalKeepsThePieceSquareSums) {
 
 TEST(Eval, PieceSquareSwitchLeavesLazyEvalAlone) {
     // Queen d4 against a bare king, phase 213: the queen's piece-square values are 0 and 16.
-    sPosition p("4k3/8/8/8/3Q4/8/8/4K3 w - - 0 1");
+    Position p("4k3/8/8/8/3Q4/8/8/4K3 w - - 0 1");
     cEval e;
     e.init_opt();
     const int with = e.eval(p.board, p.material, sharedpawntable());
@@ -60,7 +60,7 @@ TEST(Eval, PieceSquareSwitchLeavesLazyEvalAlone) {
 }
 
 TEST(Eval, SumsTheBlocksWithMaterialAndBlendsThem) {
-    sPosition p("4k2r/ppp2ppp/2n1b3/4p3/4P3/2NB4/PPPP1PPP/4K2R b Kk - 0 1");
+    Position p("4k2r/ppp2ppp/2n1b3/4p3/4P3/2NB4/PPPP1PPP/4K2R b Kk - 0 1");
     cEval e;
     e.init_opt();
     const int s = e.eval(p.board, p.material, sharedpawntable());
@@ -81,7 +81,7 @@ TEST(Eval, SumsTheBlocksWithMaterialAndBlendsThem) {
 
 TEST(Eval, LargestMaterialImbalanceStaysInsideTheClamp) {
     // Ten queens and five rooks, the most material a position can hold, against a bare king.
-    sPosition p("QQQQQQQQ/QQRRRRRk/8/8/8/8/8/K7 b - - 0 1");
+    Position p("QQQQQQQQ/QQRRRRRk/8/8/8/8/8/K7 b - - 0 1");
     cPawntable t;
     cEval e;
     e.init_opt();
@@ -103,7 +103,7 @@ TEST(Eval, OutsideWeightsAreClampedBelowTheMateScores) {
     cPawntable t;
     cEval e;
     e.init_opt();
-    sPosition p("6k1/R7/8/8/8/8/P7/6K1 w - - 0 1");
+    Position p("6k1/R7/8/8/8/8/P7/6K1 w - - 0 1");
     {
         cWeightGuard huge(cEval::rookseventhrank, 2000000000);
         EXPECT_EQ(e.eval(p.board, p.material, t), MaxStaticScore);
@@ -136,7 +136,7 @@ TEST(Eval, MobilityTablesStepFromTheirMinimum) {
 }
 
 TEST(LogEval, WritesTheBreakdownOnlyWhenLoggingIsOn) {
-    sPosition p(startfen);
+    Position p(startfen);
     cPawntable t;
     cEval e;
     e.init_opt();
@@ -160,7 +160,7 @@ TEST(LogEval, WritesTheBreakdownOnlyWhenLoggingIsOn) {
 }
 
 TEST(LogEval, MaterialDrawStopsAfterTheScores) {
-    sPosition p("4k3/8/8/8/8/8/8/6K1 w - - 0 1");
+    Position p("4k3/8/8/8/8/8/8/6K1 w - - 0 1");
     cPawntable t;
     cEval e;
     e.init_opt();
@@ -171,7 +171,7 @@ TEST(LogEval, MaterialDrawStopsAfterTheScores) {
 }
 
 TEST(LogEval, PawnlessStructureShowsTheEmptyEntry) {
-    sPosition p("4k3/8/8/8/8/8/8/R3K3 b - - 0 1");
+    Position p("4k3/8/8/8/8/8/8/R3K3 b - - 0 1");
     cPawntable t;
     cEval e;
     e.init_opt();

@@ -17,7 +17,7 @@ TEST(EvalCost, NoAllocationAndNoOutputWithLoggingOff) {
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     };
     for (const char* fen : fens) {
-        sPosition p(fen);
+        Position p(fen);
         cEval e;
         e.init_opt();
         cPawntable& table = sharedpawntable();

@@ -45,7 +45,7 @@ const sPawnCase pawncases[] = {
 
 TEST(PawnStructure, TermsWithDefaultWeights) {
     for (const auto& c : pawncases) {
-        sPosition p(c.fen);
+        Position p(c.fen);
         cPawntable& table = sharedpawntable();
         cEval e;
         e.reset_all_arrays();
@@ -58,8 +58,8 @@ TEST(PawnStructure, TermsWithDefaultWeights) {
 }
 
 TEST(PawnStructure, DependsOnlyOnThePawns) {
-    sPosition a("r3k3/3p4/8/8/8/4P3/4P3/4K2R w - - 0 1");
-    sPosition b("4k3/3p4/8/2q5/8/4P3/4P3/1N2K3 b - - 0 1");
+    Position a("r3k3/3p4/8/8/8/4P3/4P3/4K2R w - - 0 1");
+    Position b("4k3/3p4/8/2q5/8/4P3/4P3/1N2K3 b - - 0 1");
     cPawntable ta, tb; // fresh tables, so both structures are scored, not looked up
     cEval ea, eb;
     ea.reset_all_arrays();
@@ -89,7 +89,7 @@ TEST(PawnTable, SecondEvaluationOfAStructureHits) {
     cPawntable t;
     cEval e;
     e.init_opt();
-    sPosition p("4k3/3p4/8/8/8/4P3/4P3/4K3 w - - 0 1");
+    Position p("4k3/3p4/8/8/8/4P3/4P3/4K3 w - - 0 1");
     const int first = e.eval(p.board, p.material, t);
     EXPECT_EQ(t.probes, 1u);
     EXPECT_EQ(t.hits, 0u);
@@ -132,7 +132,7 @@ TEST(PawnTable, PawnlessKeyZeroHitsAnEmptyEntry) {
     cPawntable t;
     cEval e;
     e.init_opt();
-    sPosition p("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+    Position p("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
     ASSERT_EQ(p.board.pawnkey, 0u);
     const int withpawns = e.eval(p.board, p.material, t);
     EXPECT_EQ(t.hits, 1u);

@@ -45,7 +45,7 @@ TEST(Phase, OfPositions) {
         {"1n2k3/8/8/8/8/8/8/1N2K3 w - - 0 1", 256},
     };
     for (const auto& c : cases) {
-        sPosition p(c.fen);
+        Position p(c.fen);
         EXPECT_EQ(gamephase(p.material), c.phase) << c.fen;
     }
 }

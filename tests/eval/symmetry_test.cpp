@@ -50,8 +50,7 @@ void expectsymmetric(const cBoard& board, const cMaterial& material, const std::
 }
 
 struct sWalk {
-    sPosition position;
-    std::unique_ptr<cMovelist> list = std::make_unique<cMovelist>();
+    Position position;
     std::string line;
     long checked = 0;
 };
@@ -62,10 +61,10 @@ void walk(sWalk& w, int depth) {
     ++w.checked;
     if (depth == 0 || ::testing::Test::HasFailure()) return;
     cBoard& board = w.position.board;
-    gen_all_moves(board, w.position.material, *w.list, NullMove);
+    gen_all_moves(board, w.position.material, w.position.list, NullMove);
     const unsigned ply = board.ply;
-    for (unsigned i = 0; i < w.list->movecount[ply]; ++i) {
-        tMove m = w.list->moves[ply][i];
+    for (unsigned i = 0; i < w.position.list.movecount[ply]; ++i) {
+        tMove m = w.position.list.moves[ply][i];
         if (!makemove(board, w.position.material, w.position.history, m)) {
             const std::size_t keep = w.line.size();
             w.line += ' ';
@@ -79,7 +78,7 @@ void walk(sWalk& w, int depth) {
 
 TEST(Symmetry, EveryPositionOfAShortWalk) {
     for (const char* fen : variedfens) {
-        sWalk w{.position = sPosition(fen), .line = fen};
+        sWalk w{.position = Position(fen), .line = fen};
         walk(w, 3);
         EXPECT_GT(w.checked, 1) << fen;
     }

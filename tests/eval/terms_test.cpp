@@ -23,7 +23,7 @@ void expectblock(const int (&block)[2][2], const sTermCase& c, bool endgametoo) 
 template <std::size_t N, typename Term>
 void checkterm(const sTermCase (&cases)[N], Term term, int (cEval::*block)[2][2], bool endgametoo) {
     for (const auto& c : cases) {
-        sPosition p(c.fen);
+        Position p(c.fen);
         cEval e;
         e.reset_all_arrays();
         term(e, p);
@@ -50,7 +50,7 @@ const sTermCase rookqueencases[] = {
 TEST(RookQueenTerms, FileAndSeventhRankBonuses) {
     checkterm(
         rookqueencases,
-        [](cEval& e, sPosition& p) {
+        [](cEval& e, Position& p) {
             e.score_rooks(p.board, p.material);
             e.score_queens(p.board, p.material);
         },
@@ -84,7 +84,7 @@ const sTermCase blockedcases[] = {
 
 TEST(BlockedTerms, EachPatternCostsItsWeightOnceInTheOpening) {
     checkterm(
-        blockedcases, [](cEval& e, sPosition& p) { e.score_blocked(p.board); }, &cEval::blo, false);
+        blockedcases, [](cEval& e, Position& p) { e.score_blocked(p.board); }, &cEval::blo, false);
 }
 
 const sTermCase developmentcases[] = {
@@ -99,6 +99,6 @@ const sTermCase developmentcases[] = {
 
 TEST(DevelopmentTerm, MinorsAtHomeAndAnEarlyQueen) {
     checkterm(
-        developmentcases, [](cEval& e, sPosition& p) { e.score_development(p.board); }, &cEval::dev, false);
+        developmentcases, [](cEval& e, Position& p) { e.score_development(p.board); }, &cEval::dev, false);
 }
 } // namespace
