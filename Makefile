@@ -81,9 +81,8 @@ bench: configure
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; ./$$b || exit 1; done
 
 # The behaviour signature: the total node count of the benchmark over tests/data/bench.fen searched to
-# a fixed depth, summed exactly from the last thinking line of each search (the benchmark's own total
-# is rounded to six digits). Keep SIGNATURE_DEPTH in step with tests/protocol/tester_modes_test.cpp,
-# which asserts the count.
+# a fixed depth, read from the exact total the benchmark prints on its last line. Keep SIGNATURE_DEPTH
+# in step with tests/protocol/tester_modes_test.cpp, which asserts the count.
 SIGNATURE_DEPTH = 7
 bench-signature: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum
@@ -91,11 +90,11 @@ bench-signature: configure
 	  ( cd $$dir && $(CURDIR)/$(BUILD)/kestrum -bench -i $(CURDIR)/tests/data/bench.fen -o bench.csv \
 	      -d $(SIGNATURE_DEPTH) < /dev/null > bench.out ) && \
 	  awk -v depth=$(SIGNATURE_DEPTH) \
-	    '/^info depth / { for (i = 1; i < NF; ++i) if ($$i == "nodes") n = $$(i + 1) } \
-	     / elapsed: / { total += n; n = 0; ++k } \
-	     / total nodes = / { shown = $$4 } \
-	     END { printf "bench-signature: %d positions, depth %d, total nodes %.0f (shown as %s)\n", \
-	           k, depth, total, shown }' $$dir/bench.out; \
+	    '/^ num positions = / { k = $$4 } \
+	     /^ exact total nodes = / { total = $$5 } \
+	     END { if (total == "") exit 1; \
+	           printf "bench-signature: %d positions, depth %d, total nodes %s\n", k, depth, total }' \
+	    $$dir/bench.out; \
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:

@@ -3,9 +3,7 @@
 // leaf nodes, the time and the nodes per second; a wrong count fails the run.
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "board/fen.h"
 #include "engine/driver.h"
@@ -29,17 +27,15 @@ int main() {
     init_startup_tables();
     auto searcher = std::make_unique<cSearcher>();
     cSearcher& s = *searcher;
+    // The per-root-move lines and the timing lines of perftsingle are not part of this report.
+    s.report = cReport::quiet();
     bool ok = true;
     for (const Run& r : runs) {
         if (!setepdposition(r.fen, s.board, s.material, s.history)) return 1;
         s.clock.setdepth(r.depth);
-        // The per-root-move lines and the timing lines of perftsingle are not part of this report.
-        std::ostringstream sink;
-        std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
         const auto start = std::chrono::steady_clock::now();
         s.perftsingle();
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::cout.rdbuf(saved);
         const U64 leaves = s.nodes;
         std::printf("perft %-15s depth %u: %llu nodes, %.3f s, %.2f M nodes/s%s\n", r.name, r.depth,
                     static_cast<unsigned long long>(leaves), secs, leaves / secs / 1e6,

@@ -3,7 +3,6 @@
 // and nodes per second.
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "board/fen.h"
 #include "engine/driver.h"
@@ -33,6 +32,7 @@ int main() {
     auto searcher = std::make_unique<cSearcher>();
     cSearcher& s = *searcher;
     s.noinput = true;
+    s.report = cReport::quiet();
 
     U64 total = 0;
     std::int64_t elapsed = 0;
@@ -42,12 +42,9 @@ int main() {
         s.pawntable.reset_tables();
         s.clock.searchtodepth(p.depth);
 
-        std::ostringstream sink;
-        std::streambuf* saved = std::cout.rdbuf(sink.rdbuf());
         const std::int64_t start = clock_ms();
         s.compute();
         const std::int64_t took = clock_ms() - start;
-        std::cout.rdbuf(saved);
 
         const U64 n = s.nodes + s.qnodes;
         total += n;

@@ -119,10 +119,8 @@ void cEngine::uci_go(std::string line) {
 
     std::string pending;
     bool haspending = false;
-    if (s.commandpending) {
+    if (s.takependingline(pending)) {
         // The line that ended the search; an empty one at the end of input is no command.
-        s.commandpending = false;
-        pending = s.inputline;
         haspending = !pending.empty() || !stdin_eof();
     } else if (s.searchmode == SearchInfinite || s.searchmode == SearchPonder) {
         haspending = waitforend(s.searchmode == SearchPonder, pending);

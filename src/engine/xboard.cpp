@@ -116,10 +116,7 @@ void cEngine::process_xboard() {
                 if (useponder && !analyzemode && !searcher.commandpending) xboard_ponder();
             }
         }
-        if (searcher.commandpending) {
-            searcher.commandpending = false;
-            command = searcher.inputline;
-            command = command.substr(0, command.find('\n'));
+        if (searcher.takependingline(command)) {
             // The search stopped at the end of input: in analysis mode the next pass would search
             // again without ever reading, so end here as on "quit".
             if (command.empty() && stdin_eof()) xboardquit();

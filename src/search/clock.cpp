@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "board/log.h"
-#include "platform/buildvariant.h"
 #include "search/searchmode.h"
 
 namespace {
@@ -114,7 +113,6 @@ void cClock::setcontrollimit(unsigned moves, std::int64_t base, std::int64_t inc
 }
 
 void cClock::allocatemovetime(unsigned side, unsigned mode) {
-    if (ShowsAllocationMode) std::cout << "\nmode = " << mode << "\n";
     const bool known = side <= cB;
     const std::int64_t timeleft = known ? asms(movetime[side]) : 0;
     const std::int64_t increment = known ? asms(inc[side]) : 0;

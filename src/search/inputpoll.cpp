@@ -1,7 +1,6 @@
 // The input poll of a running search: a waiting line stops the search, except a ponder hit, which
 // turns a ponder search into a timed one.
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "board/log.h"
@@ -27,14 +26,23 @@ int cSearcher::checkinput() {
     // UCI asks for readiness while searching: answer at once and search on.
     if (ucimode && findsubstr("isready", line, index)) {
         commandpending = false;
-        std::cout << "readyok\n" << std::flush;
+        report << "readyok\n" << std::flush;
         return 0;
     }
     if (findsubstr("ponderhit", line, index)) {
         searchmode = SearchNormal;
         // The budget belongs to the side that moves at the root, not to the side at the polling node.
-        clock.startsearchtimer(rootside, SearchNormal, true);
+        starttimer(rootside, SearchNormal, true);
         return 0;
     }
     return 1;
+}
+
+bool cSearcher::takependingline(std::string& line) {
+    if (!commandpending) return false;
+    commandpending = false;
+    line = inputline;
+    const std::size_t end = line.find('\n');
+    if (end != std::string::npos) line.erase(end);
+    return true;
 }

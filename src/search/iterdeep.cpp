@@ -1,6 +1,4 @@
 // Iterative deepening with aspiration windows, the search entry and the thinking output.
-#include <iostream>
-
 #include "board/attack.h"
 #include "board/fen.h"
 #include "board/legal.h"
@@ -23,7 +21,7 @@ void cSearcher::compute() {
         logger.stream << "cSearcher::compute()\n" << fenfromboard(board, material) << "\n";
         evaluator.logeval(board, material, pawntable);
     }
-    std::cout << std::endl;
+    report << std::endl;
 
     if (searchmode & SearchPerftSingle) {
         perftsingle();
@@ -35,7 +33,7 @@ void cSearcher::compute() {
     }
 
     rootside = board.side;
-    clock.startsearchtimer(board.side, searchmode, ponderhit);
+    starttimer(board.side, searchmode, ponderhit);
     resetdata();
     iter_deep();
 
@@ -114,10 +112,9 @@ void cSearcher::updateiteration(int score, unsigned depth) {
     const auto t = clock.time_elapsed();
     const U64 n = nodes + qnodes;
     if (xboardmode)
-        std::cout << depth << " " << cp << "  " << t / 10 << " " << n << " ";
+        report << depth << " " << cp << "  " << t / 10 << " " << n << " ";
     else
-        std::cout << "info depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n
-                  << " pv ";
+        report << "info depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n << " pv ";
     if (logger.on)
         logger.stream << "depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n
                       << " pv ";
@@ -127,11 +124,11 @@ void cSearcher::updateiteration(int score, unsigned depth) {
 void cSearcher::printpv() {
     for (unsigned j = 0; j < pvlength[0]; ++j) {
         const std::string text = printmove(pv[0][j]);
-        std::cout << " " << text;
+        report << " " << text;
         if (logger.on) logger.stream << " " << text;
     }
     if (logger.on) logger.stream << "\n";
-    std::cout << std::endl;
+    report << std::endl;
 }
 
 void cSearcher::printstats() {

@@ -1,6 +1,5 @@
 // Perft: leaf counts of the legal move tree, for one position or over the suite file.
 #include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "board/fen.h"
@@ -9,7 +8,6 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/strutil.h"
-#include "platform/stdinput.h"
 #include "search/searcher.h"
 
 // Perft reads no ordering scores, so it generates without them. One ply above the leaves each legal
@@ -35,25 +33,25 @@ void cSearcher::goroot(unsigned depth) {
     unsigned c = 0;
     visitlegalmoves(board, material, history, movelist, [&](tMove m) {
         ++c;
-        std::cout << "\nmove " << c << " " << printmove(m);
+        report << "\nmove " << c << " " << printmove(m);
         const U64 before = nodes;
         go(depth - 1);
-        std::cout << " " << nodes - before;
+        report << " " << nodes - before;
     });
 }
 
 void cSearcher::perftsingle() {
     resetdata();
     clock.start();
-    std::cout << "\n perft with depth " << maxdepth;
+    report << "\n perft with depth " << maxdepth;
     // The history must hold the whole line below the root.
     if (history.hasroom(maxdepth + 1)) goroot(maxdepth);
     clock.stop();
     const U64 t = clock.time_elapsed();
-    std::cout << "\n pnodes = " << nodes;
-    std::cout << "\n time = " << t << "ms";
+    report << "\n pnodes = " << nodes;
+    report << "\n time = " << t << "ms";
     // Nodes per millisecond are thousands of nodes per second.
-    std::cout << "\n NPS " << (t > 0 ? nodes / t : nodes) << "kns";
+    report << "\n NPS " << (t > 0 ? nodes / t : nodes) << "kns";
 }
 
 void cSearcher::perftnormal(unsigned depth) {
@@ -64,11 +62,11 @@ void cSearcher::perftnormal(unsigned depth) {
 void cSearcher::perftfile() {
     if (logger.on) logger.stream << "entered perftfile\n";
     std::ifstream in("perftsuite.epd");
-    std::cout << "\n Enter depth >> " << std::flush;
+    report << "\n Enter depth >> " << std::flush;
     std::uint64_t depth = 0;
-    if (!stdin_readuint(depth)) depth = 0;
+    report.readdepth(depth);
     clock.setdepth(depth >= 48 ? 48u : static_cast<unsigned>(depth));
-    std::cout << "\n";
+    report << "\n";
     if (logger.on) logger.stream << "depth " << depth;
     // The count the answer is compared with: D1, D2, D3, D5 and D6 by name, every other depth D4.
     static const char* const tags[] = {"D4", "D1", "D2", "D3", "D4", "D5", "D6"};
@@ -78,7 +76,7 @@ void cSearcher::perftfile() {
     int n = 0;
     if (!in.is_open()) {
         // Read by a GUI: xboard would take "not found" for a failed engine start.
-        std::cout << "\n file 'perftsuite.epd' could not be opened!";
+        report << "\n file 'perftsuite.epd' could not be opened!";
         if (logger.on) logger.stream << " file 'perftsuite.epd' not found!\n";
     } else {
         std::string line;
@@ -96,36 +94,36 @@ void cSearcher::perftfile() {
             std::string fen =
                 semi == std::string::npos || semi == 0 ? std::string() : line.substr(0, semi - 1);
             ++n;
-            std::cout << "\n Testing Position " << n << fen;
+            report << "\n Testing Position " << n << fen;
             texts.push_back(fen);
             // A position the reader rejects fails without being counted.
             if (fen.empty() || !setepdposition(fen, board, material, history)) {
-                std::cout << "\n   FAIL\n";
+                report << "\n   FAIL\n";
                 passed.push_back(false);
                 if (logger.on) logger.stream << "FAIL\n";
                 continue;
             }
             if (logger.on) logger.stream << "testing position " << n << "\n";
             perftsingle();
-            std::cout << "\n\n Target nodes = " << target;
+            report << "\n\n Target nodes = " << target;
             if (nodes == target) {
                 passed.push_back(true);
                 if (logger.on) logger.stream << "PASS\n";
             } else {
-                std::cout << "\n   FAIL\n";
+                report << "\n   FAIL\n";
                 passed.push_back(false);
                 if (logger.on) logger.stream << "FAIL\n";
             }
         }
     }
-    std::cout << "\n " << n << " positions in total";
+    report << "\n " << n << " positions in total";
     for (int i = 0; i < n; ++i) {
-        std::cout << "\n position " << i + 1;
+        report << "\n position " << i + 1;
         if (passed[static_cast<std::size_t>(i)]) {
-            std::cout << " PASSED";
+            report << " PASSED";
         } else {
-            std::cout << " FAILED " << texts[static_cast<std::size_t>(i)];
+            report << " FAILED " << texts[static_cast<std::size_t>(i)];
         }
     }
-    std::cout << "\n" << std::flush;
+    report << "\n" << std::flush;
 }

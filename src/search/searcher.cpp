@@ -1,5 +1,7 @@
 #include "search/searcher.h"
 
+#include "platform/buildvariant.h"
+
 cSearcher::cSearcher() {
     for (auto& row : pv)
         for (auto& m : row)
@@ -54,4 +56,9 @@ void cSearcher::resetstats() {
     intopawnend = 0;
     pvssearch = 0;
     pvsresearch = 0;
+}
+
+void cSearcher::starttimer(unsigned side, unsigned mode, bool hit) {
+    if (ShowsAllocationMode) report << "\nmode = " << mode << "\n";
+    clock.startsearchtimer(side, mode, hit);
 }

@@ -14,6 +14,7 @@
 #include "search/book.h"
 #include "search/clock.h"
 #include "search/hashtable.h"
+#include "search/report.h"
 #include "search/searchmode.h"
 
 // Longest line the input poll takes during a search; inputline holds it and its terminating zero.
@@ -79,6 +80,8 @@ class cSearcher {
     bool xboardmode = false;
     // Side to move at the root of the search in progress; a ponder hit budgets from its clock.
     unsigned rootside = cW;
+    // Where the thinking lines, the poll's answers and perft's lines go (standard output by default).
+    cReport report;
 
     cSearcher();
     cSearcher(const cSearcher&) = delete;
@@ -111,6 +114,9 @@ class cSearcher {
 
     // Input poll during a search: non-zero when the search must stop.
     int checkinput();
+    // Hands over the line that the poll took during the last search, once: true with the line when
+    // there is one, which is then no longer pending.
+    bool takependingline(std::string& line);
 
     // Perft counting.
     void go(unsigned depth);
@@ -126,6 +132,8 @@ class cSearcher {
     void showinivals();
 
   private:
+    // Starts the clock for a search in the mode; the Windows build first names the mode on the report.
+    void starttimer(unsigned side, unsigned mode, bool ponderhit);
     // A node that may not go deeper: the ply limit, or a history with no room for the line to grow.
     bool atlimit() const { return board.ply >= MaxPly || !history.hasroom(2); }
 };

@@ -73,6 +73,8 @@ int cTester::benchmark() {
 
     std::vector<sBenchres> records;
     sBenchres total;
+    // The total as a double is shown rounded to six digits; this one is exact.
+    U64 exactnodes = 0;
     std::string line;
     while (nextline(line)) {
         setlimit(testdepth != 0);
@@ -82,6 +84,7 @@ int cTester::benchmark() {
             searcher.compute();
             searcher.clock.print_time_elapsed();
             one = benchresult(searcher);
+            exactnodes += searcher.nodes + searcher.qnodes;
         }
         records.push_back(one);
         cumulate(total, one);
@@ -119,5 +122,7 @@ int cTester::benchmark() {
         logger.stream.flush();
     }
     std::cout << "\n Benchmark Test Complete " << std::endl;
+    // On a line of its own after everything else: the behaviour signature is read from here.
+    std::cout << " exact total nodes = " << exactnodes << "\n" << std::flush;
     return written ? 0 : 1;
 }

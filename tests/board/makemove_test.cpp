@@ -1,14 +1,14 @@
 // Making and taking back moves: each field the make changes, the exact restore, and the null move.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "board/keys.h"
+#include "capture.h"
 #include "emulator.h"
 #include "moves_fixture.h"
+#include "records.h"
 
 namespace {
 constexpr unsigned a1 = 0x00, d1 = 0x03, e1 = 0x04, f1 = 0x05, g1 = 0x06, h1 = 0x07, e3 = 0x24, e4 = 0x34;
@@ -20,23 +20,10 @@ struct Snapshot {
     cMaterial material;
     unsigned count;
 
-    explicit Snapshot(const Position& p) : board(p.board), material(p.material), count(p.history.count) {
-        for (auto& row : material.pcelist)
-            std::sort(row + 1, row + 11);
-    }
+    explicit Snapshot(const Position& p) : board(p.board), material(p.material), count(p.history.count) {}
     bool operator==(const Snapshot& o) const {
-        const auto& a = material;
-        const auto& b = o.material;
-        return std::equal(board.squares, board.squares + 128, o.board.squares) &&
-               board.side == o.board.side && board.fifty == o.board.fifty && board.castle == o.board.castle &&
-               board.enpas == o.board.enpas && board.key == o.board.key && board.pawnkey == o.board.pawnkey &&
-               board.ply == o.board.ply && count == o.count &&
-               std::equal(&a.pcelist[0][0], &a.pcelist[0][0] + 13 * 11, &b.pcelist[0][0]) &&
-               std::equal(a.pcenum, a.pcenum + 13, b.pcenum) && a.bigpieces[0] == b.bigpieces[0] &&
-               a.bigpieces[1] == b.bigpieces[1] && a.material[0] == b.material[0] &&
-               a.material[1] == b.material[1] && a.psqope[0] == b.psqope[0] && a.psqope[1] == b.psqope[1] &&
-               a.psqend[0] == b.psqend[0] && a.psqend[1] == b.psqend[1] &&
-               std::equal(a.pawnbb, a.pawnbb + 3, b.pawnbb);
+        return sameboard(board, o.board) && count == o.count &&
+               samematerial(material, o.material, PieceLists::AsSets);
     }
 };
 
@@ -223,7 +210,7 @@ TEST(MakeMove, NullMove) {
 
 // Runs f with standard output sent to standard error, where a death test looks for the message.
 template <typename F> void tostderr(F f) {
-    std::cout.rdbuf(std::cerr.rdbuf());
+    stdouttostderr();
     f();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
 #include "moves_fixture.h"
 
 namespace {
@@ -28,9 +29,9 @@ TEST(Notation, CoordinateForm) {
 TEST(Notation, ImpossiblePromotionCodeIsShownAndThePrintGoesOn) {
     // A word read from a damaged book or file: the squares and '?' for the piece, nothing on the console.
     for (unsigned code : {1u, 2u, 11u, 12u, 15u}) {
-        testing::internal::CaptureStdout();
+        StdoutCapture out;
         const std::string text = printmove(0x64u | (0x74u << 7) | (code << 20));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << code;
+        EXPECT_EQ(out.text(), "") << code;
         EXPECT_EQ(text, "e7e8?") << code;
     }
 }
@@ -106,9 +107,9 @@ TEST(Notation, SanOfAMoveThatIsNotLegal) {
     for (const auto& c : cases) {
         auto p = makeposition(c.fen);
         ASSERT_TRUE(p);
-        testing::internal::CaptureStdout();
+        StdoutCapture out;
         const std::string san = movetosan(c.move, p->board, p->material, p->history);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(out.text(), c.message);
         EXPECT_EQ(san, " error san");
     }
 }
@@ -211,9 +212,9 @@ TEST(Notation, SanMessages) {
     for (const auto& c : cases) {
         auto p = makeposition(c.fen);
         ASSERT_TRUE(p);
-        testing::internal::CaptureStdout();
+        StdoutCapture out;
         EXPECT_EQ(santomove(c.san, p->board, p->material), NullMove);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.san;
+        EXPECT_EQ(out.text(), c.message) << c.san;
     }
 }
 

@@ -202,9 +202,7 @@ TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
     cBookread reader;
     reader.bookname = "book.bin";
     reader.setbookuse(true);
-    testing::internal::CaptureStdout();
-    reader.init_book();
-    const std::string loaded = testing::internal::GetCapturedStdout();
+    const std::string loaded = captured([&] { reader.init_book(); });
     EXPECT_NE(loaded.find("num book entries 29"), std::string::npos) << loaded;
 
     static cMovelist list;

@@ -61,9 +61,10 @@ std::unique_ptr<cBookmake> makedirect(const std::string& pgn) {
     maker->options.pgnfile = "games.pgn";
     maker->options.outfile = "book.bin";
     maker->options.outfileset = 1;
-    testing::internal::CaptureStdout();
-    EXPECT_TRUE(maker->readpgn());
-    testing::internal::GetCapturedStdout();
+    {
+        StdoutCapture quiet;
+        EXPECT_TRUE(maker->readpgn());
+    }
     return maker;
 }
 } // namespace

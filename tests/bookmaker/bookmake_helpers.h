@@ -16,6 +16,7 @@
 #include "board/notation.h"
 #include "bookmaker/bookfile.h"
 #include "bookmaker/bookmake.h"
+#include "capture.h"
 #include "search/book.h"
 
 namespace bookmaketest {
@@ -26,9 +27,9 @@ struct sRun {
 };
 
 inline sRun runmaker(const std::vector<std::string>& words) {
-    testing::internal::CaptureStdout();
+    StdoutCapture out;
     const int status = drivebookmake(words);
-    return {status, testing::internal::GetCapturedStdout()};
+    return {status, out.text()};
 }
 
 inline void writefile(const std::string& name, const std::string& text) {

@@ -37,7 +37,7 @@ class IniBook : public IniTest {
         setfixeddepth(*s, 3);
     }
     std::string search() {
-        CoutCapture out;
+        StdoutCapture out;
         s->compute();
         return out.text();
     }

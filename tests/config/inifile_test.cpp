@@ -232,7 +232,7 @@ TEST_F(IniTest, ValuesListReadsBackAsAnInitialisationFile) {
     process({"tablehash 32", "rookopenfile -5", "searchpvs false", "evoptpawns false", "searchaspwindow 70"});
     std::string shown;
     {
-        CoutCapture out;
+        StdoutCapture out;
         s->showinivals();
         shown = out.text();
     }
@@ -252,7 +252,7 @@ TEST_F(IniTest, ValuesListReadsBackAsAnInitialisationFile) {
     std::vector<std::string> lines;
     stringsplitter(shown, '\n', lines);
     {
-        CoutCapture quiet;
+        StdoutCapture quiet;
         other->processini(lines);
         other->showinivals();
         EXPECT_EQ(quiet.text().substr(quiet.text().find("\n ini file values")), shown);
@@ -260,7 +260,7 @@ TEST_F(IniTest, ValuesListReadsBackAsAnInitialisationFile) {
 }
 
 TEST_F(IniTest, SuppliedNameIsTakenAndSaid) {
-    CoutCapture out;
+    StdoutCapture out;
     s->setininame("other.ini");
     EXPECT_EQ(out.text(), "\n reading supplied ini filename : other.ini");
     EXPECT_EQ(s->ininame, "other.ini");

@@ -91,12 +91,12 @@ class IniTest : public ::testing::Test {
 
     // Applies the lines and gives back what was printed meanwhile.
     std::string process(const std::vector<std::string>& lines) {
-        CoutCapture out;
+        StdoutCapture out;
         s->processini(lines);
         return out.text();
     }
     std::string read(const std::string& path) {
-        CoutCapture out;
+        StdoutCapture out;
         s->readini(path);
         return out.text();
     }

@@ -5,16 +5,13 @@
 #include <memory>
 #include <sstream>
 
+#include "capture.h"
 #include "engine/engine.h"
 
 namespace {
 // What setucioptions writes for the line.
 std::string apply(cEngine& engine, const std::string& line) {
-    std::ostringstream out;
-    std::streambuf* const old = std::cout.rdbuf(out.rdbuf());
-    engine.setucioptions(line);
-    std::cout.rdbuf(old);
-    return out.str();
+    return captured([&] { engine.setucioptions(line); });
 }
 
 constexpr U64 Key = 0x123456789ABCDEFULL;

@@ -58,7 +58,9 @@ TEST(DrawRules, FirstMatchingRowDecides) {
         e.reset_all_arrays();
         e.balance(p.board, p.material);
         EXPECT_EQ(e.drawflag, c.isdraw) << c.what;
-        if (c.isdraw) EXPECT_EQ(e.eval(p.board, p.material, sharedpawntable()), 0) << c.what;
+        if (c.isdraw) {
+            EXPECT_EQ(e.eval(p.board, p.material, sharedpawntable()), 0) << c.what;
+        }
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "capture.h"
 #include "eval/eval.h"
-#include "logcapture.h"
 #include "position.h"
 
 namespace {
@@ -143,7 +143,7 @@ TEST(LogEval, WritesTheBreakdownOnlyWhenLoggingIsOn) {
     e.logeval(p.board, p.material, t);
     EXPECT_EQ(t.probes, 0u); // nothing evaluated while logging is off
 
-    cLogCapture log;
+    LogCapture log;
     e.logeval(p.board, p.material, t);
     EXPECT_EQ(log.text(), "static eval (0)lazy eval (0)\n"
                           "positional score (4294946944)\n" // 0 - 10176 - 10176 as unsigned
@@ -164,7 +164,7 @@ TEST(LogEval, MaterialDrawStopsAfterTheScores) {
     cPawntable t;
     cEval e;
     e.init_opt();
-    cLogCapture log;
+    LogCapture log;
     e.logeval(p.board, p.material, t);
     EXPECT_EQ(log.text(), "static eval (0)lazy eval (-72)\npositional score (0)\n"
                           "material drawflag set, returned score 0\n");
@@ -175,7 +175,7 @@ TEST(LogEval, PawnlessStructureShowsTheEmptyEntry) {
     cPawntable t;
     cEval e;
     e.init_opt();
-    cLogCapture log;
+    LogCapture log;
     e.logeval(p.board, p.material, t);
     const std::string text = log.text();
     EXPECT_NE(text.find("\n pawns[cW][OPE] = -32768 pawns[cB][OPE] = -32768"), std::string::npos) << text;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "alloccount.h"
+#include "capture.h"
 #include "eval/eval.h"
 #include "position.h"
 
@@ -20,8 +21,7 @@ TEST(EvalCost, NoAllocationAndNoOutputWithLoggingOff) {
         cEval e;
         e.init_opt();
         cPawntable& table = sharedpawntable();
-        std::ostringstream captured;
-        std::streambuf* old = std::cout.rdbuf(captured.rdbuf());
+        StdoutCapture out;
         alloccount::start();
         for (int i = 0; i < 3; ++i) {
             e.eval(p.board, p.material, table);
@@ -30,9 +30,8 @@ TEST(EvalCost, NoAllocationAndNoOutputWithLoggingOff) {
         e.logeval(p.board, p.material, table);
         table.says_stats();
         const int allocations = alloccount::stop();
-        std::cout.rdbuf(old);
         EXPECT_EQ(allocations, 0) << fen;
-        EXPECT_EQ(captured.str(), "") << fen;
+        EXPECT_EQ(out.text(), "") << fen;
     }
 }
 } // namespace

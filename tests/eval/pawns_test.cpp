@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "capture.h"
 #include "eval/eval.h"
-#include "logcapture.h"
 #include "position.h"
 
 namespace {
@@ -153,12 +153,12 @@ TEST(PawnTable, StatisticsGoToTheLog) {
     t.probe_pawn(w, b, 99);
     t.probe_pawn(w, b, 99);
     {
-        cLogCapture log;
+        LogCapture log;
         t.says_stats();
         EXPECT_EQ(log.text(), "\n Pawn table:  write: 1 probe: 2 hit: 2\nhit success 50%"
                               "\n% elements written from total = 0.00240015%\n");
     }
-    cLogCapture quiet;
+    LogCapture quiet;
     logger.on = false;
     t.says_stats();
     EXPECT_EQ(quiet.text(), "");
@@ -169,7 +169,7 @@ TEST(PawnTableDeathTest, ZeroMegabytesEndsTheProgram) {
     cPawntable t;
     EXPECT_EXIT(
         {
-            std::cout.rdbuf(std::cerr.rdbuf());
+            stdouttostderr();
             t.makenewtable(0);
         },
         ::testing::ExitedWithCode(1), "\n no hash memory defined for pawn table, exiting");
@@ -180,7 +180,7 @@ TEST(PawnTableDeathTest, MemoryThatCannotBeHadEndsTheProgram) {
     // 4e9 megabytes: the entry count needs 64-bit arithmetic and exceeds what the table can index.
     EXPECT_EXIT(
         {
-            std::cout.rdbuf(std::cerr.rdbuf());
+            stdouttostderr();
             t.makenewtable(4000000000u);
         },
         ::testing::ExitedWithCode(1), "\n error assigning table");

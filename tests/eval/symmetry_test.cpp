@@ -64,7 +64,8 @@ void walk(sWalk& w, int depth) {
     gen_all_moves(board, w.position.material, w.position.list, NullMove);
     visitlegalmoves(board, w.position.material, w.position.history, w.position.list, [&](tMove m) {
         const std::size_t keep = w.line.size();
-        w.line += " " + std::to_string(m);
+        w.line += ' ';
+        w.line += std::to_string(m);
         walk(w, depth - 1);
         w.line.resize(keep);
     });
@@ -72,8 +73,7 @@ void walk(sWalk& w, int depth) {
 
 TEST(Symmetry, EveryPositionOfAShortWalk) {
     for (const char* fen : variedfens) {
-        sWalk w{Position(fen)};
-        w.line = fen;
+        sWalk w{.position = Position(fen), .line = fen};
         walk(w, 3);
         EXPECT_GT(w.checked, 1) << fen;
     }

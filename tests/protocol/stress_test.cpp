@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "board/strutil.h"
+#include "capture.h"
 #include "protocol/xboard_helpers.h"
 
 namespace {
@@ -154,11 +155,8 @@ class cModel {
     }
     // The reader's messages about a refused text go nowhere: the engine's own are in its transcript.
     bool setup(const std::string& fen) {
-        std::ostringstream quiet;
-        std::streambuf* const saved = std::cout.rdbuf(quiet.rdbuf());
-        const bool ok = p_->set(fen);
-        std::cout.rdbuf(saved);
-        return ok;
+        StdoutCapture quiet;
+        return p_->set(fen);
     }
     void undo() {
         takemove(p_->board, p_->material, p_->history);

@@ -2,7 +2,6 @@
 // tests/data/bench.fen at a fixed depth, the behaviour signature of the search and the evaluation.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 
 #include "platform/buildvariant.h"
@@ -49,24 +48,12 @@ TEST(TesterModes, ExitStatus) {
     }
 }
 
-// The exact node count of the run: the count of the last thinking line before each search's elapsed
-// time, summed (the benchmark's own total is rounded to six digits).
-double totalnodes(const std::string& out, std::size_t& searches) {
-    static const std::regex info(R"(^info depth \d+ .* nodes (\d+) pv)");
-    std::stringstream in(out);
-    std::string l;
-    double total = 0, last = 0;
-    searches = 0;
-    while (std::getline(in, l)) {
-        std::smatch m;
-        if (std::regex_search(l, m, info)) last = std::stod(m[1]);
-        if (l.rfind(" elapsed: ", 0) == 0) {
-            total += last;
-            last = 0;
-            ++searches;
-        }
-    }
-    return total;
+// The benchmark's exact total node count, from the line it prints last; -1 without that line.
+double exactnodes(const std::string& out) {
+    const std::string head = "\n exact total nodes = ";
+    const std::size_t at = out.rfind(head);
+    if (at == std::string::npos) return -1;
+    return std::stod(out.substr(at + head.size()));
 }
 
 // Keep in step with SIGNATURE_DEPTH in the Makefile. A change that alters the search or the
@@ -96,9 +83,8 @@ TEST(TesterModes, BenchSignature) {
                    std::to_string(depth)},
                   0, 300000, {{"kestrum.ini", c.ini}});
         EXPECT_NE(r.out.find("\n num positions = 33\n"), std::string::npos) << r.out;
-        std::size_t searches = 0;
-        const double nodes = totalnodes(r.out, searches);
-        EXPECT_EQ(searches, 33u);
+        const double nodes = exactnodes(r.out);
+        EXPECT_GT(nodes, 0) << r.out;
         // The same total as the benchmark's, which it shows rounded.
         std::ostringstream shown;
         shown << "\n total nodes = " << nodes << "\n";

@@ -8,7 +8,7 @@
 #include "alloccount.h"
 #include "board/notation.h"
 #include "board/tables.h"
-#include "logcapture.h"
+#include "capture.h"
 #include "search/book.h"
 
 namespace fs = std::filesystem;
@@ -69,9 +69,7 @@ class Book : public ::testing::Test {
     // Loads the named file and gives back what the load printed.
     std::string load(const std::string& name) {
         book.bookname = name;
-        ::testing::internal::CaptureStdout();
-        book.init_book();
-        return ::testing::internal::GetCapturedStdout();
+        return captured([&] { book.init_book(); });
     }
 };
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/notation.h"
-#include "logcapture.h"
+#include "capture.h"
 #include "searchsetup.h"
 #include "variant.h"
 
@@ -20,7 +20,7 @@ std::unique_ptr<cSearcher> withbook(tMove move, unsigned depth) {
 
 TEST(BookProbe, LegalBookMoveAnswersWithoutSearch) {
     auto s = withbook(A2A3, 3);
-    CoutCapture out;
+    ReportCapture out(*s);
     s->compute();
     EXPECT_EQ(s->bestmove, A2A3);
     EXPECT_EQ(s->pondermove, NullMove);
@@ -30,7 +30,7 @@ TEST(BookProbe, LegalBookMoveAnswersWithoutSearch) {
 
 TEST(BookProbe, IllegalBookMoveIsPassedOverAndTheSearchRuns) {
     auto s = withbook(E2E5, 2);
-    CoutCapture out;
+    s->report = cReport::quiet();
     s->compute();
     EXPECT_NE(s->bestmove, NullMove);
     EXPECT_NE(s->bestmove, E2E5);
@@ -42,7 +42,7 @@ TEST(BookProbe, BookWordWithAnImpossiblePromotionIsLoggedAndTheSearchRuns) {
     constexpr tMove Damaged = 20 | (52 << 7) | (15u << 20);
     auto s = withbook(Damaged, 2);
     LogCapture log;
-    CoutCapture out;
+    StdoutCapture out;
     s->compute();
     EXPECT_NE(s->bestmove, NullMove);
     EXPECT_GT(s->nodes, 0u);
@@ -55,7 +55,7 @@ TEST(BookProbe, PonderAndAnalysisSearchesDoNotAskTheBook) {
         auto s = withbook(A2A3, 2);
         s->resetdata();
         s->searchmode = mode;
-        CoutCapture out;
+        ReportCapture out(*s);
         s->iter_deep();
         EXPECT_GT(s->nodes, 0u) << mode;
         EXPECT_NE(out.text().find("info depth 2 "), std::string::npos) << mode;

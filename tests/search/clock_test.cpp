@@ -4,21 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "logcapture.h"
+#include "capture.h"
+#include "fakeclock.h"
 #include "search/clock.h"
 #include "search/searchmode.h"
-#include "variant.h"
 
 namespace {
-std::int64_t fakenow = 0;
-std::int64_t fakeclock() { return fakenow; }
-
-cClock fakeclocked() {
-    cClock clock;
-    clock.now = fakeclock;
-    return clock;
-}
-
 // A time control as the front ends set it, for the side to move (white).
 struct Control {
     std::int64_t timeleft = 0, increment = 0, permove = 0;
@@ -83,7 +74,6 @@ class ClockRule : public ::testing::TestWithParam<Rule> {};
 } // namespace
 
 TEST_P(ClockRule, GivesTheBudgetAndItsLogLine) {
-    // The Windows build also writes the mode to standard output.
     const Rule& r = GetParam();
     // Once through the setters, once with the fields written directly (the front ends do both).
     for (bool direct : {false, true}) {
@@ -109,9 +99,10 @@ TEST_P(ClockRule, GivesTheBudgetAndItsLogLine) {
         clock.fixeddepth = r.control.fixeddepth;
         clock.setdepth(r.control.depth);
         LogCapture log;
-        ::testing::internal::CaptureStdout();
+        StdoutCapture out;
         clock.allocatemovetime(cW, r.mode);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), modeline(r.mode));
+        // The Windows build's mode line is the searcher's, on its report.
+        EXPECT_EQ(out.text(), "");
         EXPECT_EQ(clock.alloctime, r.alloctime);
         EXPECT_EQ(clock.depth, r.depth);
         EXPECT_EQ(log.take(), r.message);
@@ -162,7 +153,7 @@ TEST(Clock, ResetClearsOneSideAndTheSearchLimits) {
     clock.setdepth(9);
     clock.fixedtime = clock.fixeddepth = true;
     clock.movespercontrol = 40;
-    fakenow = 500;
+    fakenow_ms = 500;
     clock.startsearchtimer(cW, SearchNormal, false);
     clock.pondered = 77;
 
@@ -194,7 +185,7 @@ TEST(Clock, TimeIsUpFromTheMillisecondAfterTheStopTime) {
         SCOPED_TRACE(startreading);
         cClock clock = fakeclocked();
         clock.setmovetime(300000, cW);
-        fakenow = startreading;
+        fakenow_ms = startreading;
         LogCapture log;
         clock.startsearchtimer(cW, SearchNormal, false);
         EXPECT_EQ(log.take(), General +
@@ -205,18 +196,18 @@ TEST(Clock, TimeIsUpFromTheMillisecondAfterTheStopTime) {
         EXPECT_EQ(clock.stoptime, startreading + 10000);
         EXPECT_TRUE(clock.running);
 
-        fakenow = startreading + 9999;
+        fakenow_ms = startreading + 9999;
         EXPECT_FALSE(clock.timeup());
         EXPECT_EQ(clock.time_elapsed(), 9999);
-        fakenow = startreading + 10000;
+        fakenow_ms = startreading + 10000;
         EXPECT_FALSE(clock.timeup());
         EXPECT_TRUE(clock.running);
-        fakenow = startreading + 10001;
+        fakenow_ms = startreading + 10001;
         EXPECT_TRUE(clock.timeup());
         EXPECT_FALSE(clock.running);
         EXPECT_EQ(clock.stopmark, startreading + 10001);
         // Stopped: the elapsed time no longer grows.
-        fakenow += 5000;
+        fakenow_ms += 5000;
         EXPECT_EQ(clock.time_elapsed(), 10001);
         EXPECT_TRUE(clock.timeup());
     }
@@ -225,30 +216,28 @@ TEST(Clock, TimeIsUpFromTheMillisecondAfterTheStopTime) {
 TEST(Clock, PonderHitRestartsTheBudgetFromThatMoment) {
     cClock clock = fakeclocked();
     clock.setmovetime(60000, cW);
-    fakenow = 1000;
+    fakenow_ms = 1000;
     clock.startsearchtimer(cW, SearchPonder, false);
     EXPECT_EQ(clock.alloctime, InfiniteTime);
-    fakenow = 500000;
+    fakenow_ms = 500000;
     EXPECT_FALSE(clock.timeup());
     clock.startsearchtimer(cW, SearchNormal, true);
     EXPECT_EQ(clock.alloctime, 2000);
     EXPECT_EQ(clock.starttime, 500000);
-    fakenow = 502000;
+    fakenow_ms = 502000;
     EXPECT_FALSE(clock.timeup());
-    fakenow = 502001;
+    fakenow_ms = 502001;
     EXPECT_TRUE(clock.timeup());
 }
 
 TEST(Clock, ElapsedSecondsPrintedWhetherRunningOrStopped) {
     cClock clock = fakeclocked();
-    fakenow = 10000;
+    fakenow_ms = 10000;
     clock.start();
-    fakenow = 12500;
+    fakenow_ms = 12500;
     for (bool stopped : {false, true}) {
         if (stopped) clock.stop();
-        ::testing::internal::CaptureStdout();
-        clock.print_time_elapsed();
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n elapsed: 2s");
+        EXPECT_EQ(captured([&] { clock.print_time_elapsed(); }), "\n elapsed: 2s");
         EXPECT_EQ(clock.time_elapsed(), 2500);
     }
 }
@@ -269,9 +258,7 @@ TEST(Clock, PonderHitAdjustmentKeepsAtLeastAQuarterMore) {
         cClock clock;
         clock.alloctime = c.alloctime;
         clock.pondered = c.pondered;
-        ::testing::internal::CaptureStdout();
-        clock.adjustforphit();
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string out = captured([&] { clock.adjustforphit(); });
         EXPECT_EQ(clock.alloctime, c.result) << c.alloctime << " " << c.pondered;
         EXPECT_NE(out.find(" new alloctime " + std::to_string(c.result) + "\n"), std::string::npos) << out;
     }

@@ -23,16 +23,15 @@ struct Result {
 };
 
 Result run(const char* fen, unsigned depth, const Options& o) {
-    fakenow_ms = 0;
     auto s = searcherat(fen, depth);
-    s->clock.now = fakenow;
+    usefakeclock(s->clock);
     s->pvs = o.pvs;
     s->aspiration = o.aspiration;
     s->usehash = o.usehash;
     s->donull = o.donull;
     s->nullredfact = o.nullredfact;
     s->aspwindow = o.aspwindow;
-    CoutCapture out;
+    ReportCapture out(*s);
     s->compute();
     return {s->nodes,
             s->qnodes,

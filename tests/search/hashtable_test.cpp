@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "capture.h"
 #include "emulator.h"
-#include "logcapture.h"
 #include "search/hashtable.h"
 
 namespace {
@@ -180,9 +180,7 @@ TEST_F(HashTable, StatisticsGoToTheLogOnly) {
     probe(ht(), Key, 0);
     probe(ht(), Key + 1, 0);
     LogCapture log;
-    ::testing::internal::CaptureStdout();
-    ht().says_stats();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(captured([] { ht().says_stats(); }), "");
     EXPECT_EQ(log.take(), "\n Hash table:  write: 1 probe: 2 hit: 1\nhit success 33.3333%"
                           "\n% elements written from total = 0.000150001%\n");
 }
@@ -195,9 +193,9 @@ TEST_F(HashTable, NewSizesAreKeptToSixteenToOneThousandMegabytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         ht().store_hashentry(10, HashExact, SomeMove, 4, Key, 0);
-        ::testing::internal::CaptureStdout();
+        StdoutCapture out;
         EXPECT_TRUE(ht().makenewtable(c.asked));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(out.take(), "");
         EXPECT_EQ(ht().megabytes, c.megabytes);
         EXPECT_EQ(ht().elements, c.elements);
         EXPECT_EQ(ht().writes, 0u);
@@ -227,9 +225,9 @@ TEST_F(HashTable, SizeThatCannotBeHadKeepsAWorkingTable) {
         ASSERT_TRUE(ht().makenewtable(c.before));
         ht().store_hashentry(10, HashExact, SomeMove, 4, Key, 0);
         ht().alloclimit = c.limit;
-        ::testing::internal::CaptureStdout();
+        StdoutCapture out;
         EXPECT_FALSE(ht().makenewtable(c.asked));
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(out.take(), c.message);
         EXPECT_EQ(ht().megabytes, c.kept);
         EXPECT_EQ(ht().elements, c.kept * 1000000u / 24 - 2);
         // Emptied as a new table would be, and usable at its last index.
@@ -245,7 +243,7 @@ TEST(HashTableDeath, NoTableAtAllEndsTheProgramWithItsMessage) {
     // Each child sends standard output to standard error so that the message can be matched.
     EXPECT_EXIT(
         {
-            std::cout.rdbuf(std::cerr.rdbuf());
+            stdouttostderr();
             cHashtable ht;
             ht.alloclimit = 1000;
             ht.elements = 16;
@@ -254,7 +252,7 @@ TEST(HashTableDeath, NoTableAtAllEndsTheProgramWithItsMessage) {
         ::testing::ExitedWithCode(1), "\n error assigning table");
     EXPECT_EXIT(
         {
-            std::cout.rdbuf(std::cerr.rdbuf());
+            stdouttostderr();
             cHashtable ht;
             ht.elements = 0;
             ht.init_table_memory();
@@ -263,7 +261,7 @@ TEST(HashTableDeath, NoTableAtAllEndsTheProgramWithItsMessage) {
     // A resize after the table was released has nothing to keep.
     EXPECT_EXIT(
         {
-            std::cout.rdbuf(std::cerr.rdbuf());
+            stdouttostderr();
             cHashtable ht;
             ht.delete_tables();
             ht.alloclimit = 1000;

@@ -1,6 +1,7 @@
 // The input poll of a running search, with standard input replaced by a pipe the test writes to.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -69,6 +70,34 @@ TEST(InputPoll, AnyLineStopsAndStaysPending) {
     EXPECT_EQ(s->checkinput(), 0) << "nothing waits";
 }
 
+TEST(InputPoll, PendingLineIsHandedOverOnce) {
+    StdinPipe in;
+    auto s = polling(startfen);
+    std::string line = "old";
+    EXPECT_FALSE(s->takependingline(line));
+    EXPECT_EQ(line, "old");
+    in.send("usermove e7e5\n");
+    EXPECT_EQ(s->checkinput(), 1);
+    EXPECT_TRUE(s->takependingline(line));
+    EXPECT_EQ(line, "usermove e7e5");
+    EXPECT_FALSE(s->commandpending);
+    EXPECT_FALSE(s->takependingline(line));
+}
+
+TEST(InputPoll, ReadinessIsAnsweredThroughTheReportAndTheSearchGoesOn) {
+    StdinPipe in;
+    auto s = polling(startfen);
+    s->ucimode = true;
+    std::ostringstream report;
+    s->report = cReport(&report);
+    in.send("isready\n");
+    StdoutCapture out;
+    EXPECT_EQ(s->checkinput(), 0);
+    EXPECT_EQ(report.str(), "readyok\n");
+    EXPECT_EQ(out.text(), "");
+    EXPECT_FALSE(s->commandpending);
+}
+
 TEST(InputPoll, PonderHitBudgetsFromTheRootSideAndTakesItsLineEnd) {
     StdinPipe in;
     auto s = polling(startfen);
@@ -126,10 +155,8 @@ TEST(InputPoll, SearchStopsOnALineAfterTheSecondIteration) {
     s->clock.setmovetime(300000, cW);
     s->clock.setmovetime(300000, cB);
     in.send("quit\n");
-    {
-        CoutCapture quiet;
-        s->compute();
-    }
+    s->report = cReport::quiet();
+    s->compute();
     EXPECT_EQ(s->stopsearch, 1u);
     EXPECT_GE(s->searchdepth, 3u);
     EXPECT_LT(s->searchdepth, 8u);
@@ -144,10 +171,8 @@ TEST(InputPoll, PonderSearchTurnsIntoATimedSearch) {
     s->clock.setmovetime(6000, cW);
     s->searchmode = SearchPonder;
     in.send("ponderhit\n");
-    {
-        CoutCapture quiet;
-        s->compute();
-    }
+    s->report = cReport::quiet();
+    s->compute();
     EXPECT_EQ(s->searchmode, static_cast<unsigned>(SearchNormal));
     EXPECT_EQ(s->clock.alloctime, 200);
     EXPECT_EQ(s->stopsearch, 1u);

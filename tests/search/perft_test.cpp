@@ -27,7 +27,7 @@ Perft runperft(cSearcher& s, unsigned depth, std::int64_t step = 0) {
     s.clock.setdepth(depth);
     std::string text;
     {
-        CoutCapture out;
+        ReportCapture out(s);
         s.perftsingle();
         text = out.text();
     }

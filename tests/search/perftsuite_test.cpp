@@ -47,7 +47,7 @@ class Suite : public ::testing::Test {
         stdin_reset();
     }
     std::string run(cSearcher& s) {
-        CoutCapture out;
+        ReportCapture out(s);
         s.perftfile();
         return out.text();
     }

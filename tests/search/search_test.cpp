@@ -32,7 +32,7 @@ bool pvendsinmate(cSearcher& s) {
 }
 
 void search(cSearcher& s) {
-    CoutCapture quiet;
+    s.report = cReport::quiet();
     s.compute();
 }
 
@@ -96,11 +96,10 @@ TEST(SearchRoot, NoLegalMoveGivesNoMoveAndTheScoreOfTheRoot) {
         {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", -MateScore, "-12800"}, // mated
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0, "0"},                                              // stalemate
     };
-    fakenow_ms = 0;
     for (const auto& c : cases) {
         auto s = searcherat(c.fen, 3);
-        s->clock.now = fakenow;
-        CoutCapture out;
+        usefakeclock(s->clock);
+        ReportCapture out(*s);
         s->compute();
         EXPECT_EQ(s->bestmove, NullMove);
         EXPECT_EQ(s->pondermove, NullMove);
@@ -225,7 +224,7 @@ TEST(SearchLimits, ABudgetOfZeroStopsAtTheFirstPollOfIteration3) {
         makemove(s->board, s->material, s->history, move);
     }
     s->clock.setdepthlimit(MaxPly, false);
-    CoutCapture out;
+    ReportCapture out(*s);
     s->compute();
     EXPECT_NE(s->bestmove, NullMove);
     EXPECT_NE(out.text().find("info depth 2 "), std::string::npos) << out.text();

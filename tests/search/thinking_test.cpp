@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/notation.h"
-#include "logcapture.h"
+#include "capture.h"
 #include "searchsetup.h"
 #include "variant.h"
 
@@ -28,7 +28,7 @@ std::unique_ptr<cSearcher> withline(std::int64_t elapsed, U64 nodes, U64 qnodes,
 }
 
 std::string thinking(cSearcher& s, int score, unsigned depth) {
-    CoutCapture out;
+    ReportCapture out(s);
     s.updateiteration(score, depth);
     return out.text();
 }
@@ -83,15 +83,14 @@ TEST(ThinkingLine, LogGetsTheUciFormInBothModes) {
 }
 
 TEST(ThinkingLine, ComputePrintsAnEmptyLineThenOneLinePerIteration) {
-    fakenow_ms = 0;
     struct Case {
         unsigned depth;
         unsigned lines;
     };
     for (const auto& c : {Case{0, 0}, Case{1, 1}, Case{3, 3}}) {
         auto s = searcherat(startfen, c.depth);
-        s->clock.now = fakenow;
-        CoutCapture out;
+        usefakeclock(s->clock);
+        ReportCapture out(*s);
         s->compute();
         const std::string text = out.text();
         const std::string start = "\n" + modeline(SearchNormal);
@@ -109,11 +108,10 @@ TEST(ThinkingLine, ComputePrintsAnEmptyLineThenOneLinePerIteration) {
 }
 
 TEST(ThinkingLine, XboardIterationLineCarriesTheBestLine) {
-    fakenow_ms = 0;
     auto s = searcherat("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 1);
-    s->clock.now = fakenow;
+    usefakeclock(s->clock);
     s->xboardmode = true;
-    CoutCapture out;
+    ReportCapture out(*s);
     s->compute();
     const U64 n = s->nodes + s->qnodes;
     EXPECT_EQ(out.text(), "\n" + modeline(SearchNormal) + "1 12799  0 " + std::to_string(n) + "  a1a8\n");
@@ -140,8 +138,9 @@ TEST(SearchStatistics, LogSummaryOfCountersAndRates) {
                               "\nnodes 100 qnodes 300  75%\ncheckext = 2 pawnseventh = 1 intopawnend = 0"
                               "\npvssearch = 3 pvsresearch = 1 33.3333%\n");
     }
-    CoutCapture out;
+    ReportCapture report(*s);
+    StdoutCapture out;
     s->printstats();
-    EXPECT_EQ(out.text(), "") << "log only";
+    EXPECT_EQ(report.text() + out.text(), "") << "log only";
 }
 } // namespace

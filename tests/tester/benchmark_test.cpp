@@ -98,6 +98,11 @@ TEST_F(TesterFiles, BenchRecordsAndBlocks) {
         // Every search counts nodes; the empty last line is a record of zeros.
         for (std::size_t j = 0; j < 3; ++j)
             EXPECT_GT(r.blocks[1][j].x, 0);
+        // The exact total comes last, on a line of its own: the nodes of every search with their
+        // quiescence nodes (small enough here for the result file to show them exactly).
+        const double exact = r.blocks[1].back().x + r.blocks[1].back().y;
+        const std::string last = "\n Benchmark Test Complete \n exact total nodes = " + fmt(exact) + "\n";
+        EXPECT_EQ(out.substr(out.size() - std::min(out.size(), last.size())), last) << out;
         if (c.records == 4) {
             for (int b = 0; b < 3; ++b) {
                 EXPECT_EQ(r.blocks[b][3].x + r.blocks[b][3].y, 0);
@@ -134,6 +139,7 @@ TEST_F(TesterFiles, BenchEmptyFile) {
     EXPECT_NE(out.find("\n num positions = 0\n total time = 0\n total nodes = 0\n nps = 0nps\n"),
               std::string::npos)
         << out;
+    EXPECT_NE(out.find("Complete \n exact total nodes = 0\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("ERROR FEN"), std::string::npos) << out;
     const std::string csv = read("b.csv");
     EXPECT_EQ(csv.substr(0, csv.find("Total time")),

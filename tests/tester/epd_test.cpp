@@ -50,9 +50,9 @@ TEST(EpdLine, Parse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        ::testing::internal::CaptureStdout();
+        StdoutCapture caught;
         const sEpdline e = parseepdline(c.line);
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string out = caught.take();
         EXPECT_EQ(e.epd, c.epd);
         EXPECT_EQ(e.epdop, c.op);
         EXPECT_EQ(e.epdmoves, c.moves);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/strutil.h"
+#include "capture.h"
 #include "engine/driver.h"
 #include "platform/stdinput.h"
 #include "stdin_fd.h"
@@ -68,10 +69,9 @@ class TesterFiles : public ::testing::Test {
     std::string run(int mode, std::vector<std::string> args, int& status, const std::string& input = "") {
         args.insert(args.end(), {"-ini", path("none.ini")});
         cStdinFrom in(dir / "stdin.txt", input);
-        ::testing::internal::CaptureStdout();
+        StdoutCapture caught;
         status = drivetester(mode, args);
-        std::cout.flush();
-        std::string out = ::testing::internal::GetCapturedStdout();
+        std::string out = caught.text();
         const std::string ini = "\n ini file not found \n";
         if (out.compare(0, ini.size(), ini) == 0) out.erase(0, ini.size());
         return out;

@@ -11,10 +11,7 @@ const std::string Start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 
 
 std::string mirror(cTester& tester, const std::filesystem::path& dir, const std::string& input) {
     cStdinFrom in(dir / "stdin.txt", input);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(tester.evalmirror(), 0);
-    std::cout.flush();
-    return ::testing::internal::GetCapturedStdout();
+    return captured([&] { EXPECT_EQ(tester.evalmirror(), 0); });
 }
 
 TEST_F(TesterFiles, MirrorSymmetricPositions) {

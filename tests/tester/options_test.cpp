@@ -51,10 +51,9 @@ TEST(TesterOptions, ScanTable) {
             label += a + " ";
         SCOPED_TRACE(label);
         auto tester = std::make_unique<cTester>();
-        ::testing::internal::CaptureStdout();
+        StdoutCapture caught;
         const bool accepted = tester->readoptions(c.args);
-        std::cout.flush();
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string out = caught.take();
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(out.empty(), c.accepted) << out;
         EXPECT_EQ(tester->inputfile, c.inputfile);
@@ -84,10 +83,7 @@ TEST_F(TesterFiles, DriverRefusals) {
         // Without the ini message stripped: the whole output is the refusal.
         args.insert(args.end(), {"-ini", path("none.ini")});
         cStdinFrom stdinput(dir / "stdin.txt", "");
-        ::testing::internal::CaptureStdout();
-        status = drivetester(c.mode, args);
-        std::cout.flush();
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(captured([&] { status = drivetester(c.mode, args); }), c.output);
         EXPECT_EQ(status, 1);
         EXPECT_FALSE(exists("out.csv"));
     }
@@ -145,7 +141,7 @@ TEST_F(TesterFiles, EpdRefusesAResultFileItCannotOpenBeforeTheFirstSearch) {
                               "4k3/8/8/8/8/8/8/R3K3 w Q - bm Ra8+; id \"two\";\n";
     write("suite.epd", suite);
     std::filesystem::create_directory(dir / "folder");
-    for (const std::string out : {path("no/such/dir.txt"), path("folder")}) {
+    for (const std::string& out : {path("no/such/dir.txt"), path("folder")}) {
         SCOPED_TRACE(out);
         int status = 0;
         const std::string text = run(RunEpd, {"-i", path("suite.epd"), "-o", out}, status);
