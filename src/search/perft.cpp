@@ -62,14 +62,14 @@ void cSearcher::perftnormal(unsigned depth) {
 }
 
 void cSearcher::perftfile() {
-    if (logger.on) logger.stream << "entered perftfile\n";
+    logonly("entered perftfile\n");
     std::ifstream in("perftsuite.epd");
     std::cout << "\n Enter depth >> " << std::flush;
     std::uint64_t depth = 0;
     if (!stdin_readuint(depth)) depth = 0;
     clock.setdepth(depth >= 48 ? 48u : static_cast<unsigned>(depth));
     std::cout << "\n";
-    if (logger.on) logger.stream << "depth " << depth;
+    logonly("depth ", depth);
     // The count the answer is compared with: D1, D2, D3, D5 and D6 by name, every other depth D4.
     static const char* const tags[] = {"D4", "D1", "D2", "D3", "D4", "D5", "D6"};
     const char* tag = depth < std::size(tags) ? tags[depth] : "D4";
@@ -79,7 +79,7 @@ void cSearcher::perftfile() {
     if (!in.is_open()) {
         // Read by a GUI: xboard would take "not found" for a failed engine start.
         std::cout << "\n file 'perftsuite.epd' could not be opened!";
-        if (logger.on) logger.stream << " file 'perftsuite.epd' not found!\n";
+        logonly(" file 'perftsuite.epd' not found!\n");
     } else {
         std::string line;
         while (std::getline(in, line)) {
@@ -102,19 +102,19 @@ void cSearcher::perftfile() {
             if (fen.empty() || !setepdposition(fen, board, material, history)) {
                 std::cout << "\n   FAIL\n";
                 passed.push_back(false);
-                if (logger.on) logger.stream << "FAIL\n";
+                logonly("FAIL\n");
                 continue;
             }
-            if (logger.on) logger.stream << "testing position " << n << "\n";
+            logonly("testing position ", n, "\n");
             perftsingle();
             std::cout << "\n\n Target nodes = " << target;
             if (nodes == target) {
                 passed.push_back(true);
-                if (logger.on) logger.stream << "PASS\n";
+                logonly("PASS\n");
             } else {
                 std::cout << "\n   FAIL\n";
                 passed.push_back(false);
-                if (logger.on) logger.stream << "FAIL\n";
+                logonly("FAIL\n");
             }
         }
     }
