@@ -129,11 +129,9 @@ void cEngine::uci_go(std::string line) {
         clock.setdepth(depth);
         clock.fixeddepth = !clockgiven;
     }
-    if (logger.on)
-        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) "
-                      << clock.movestogo[cB] << "(b)"
-                      << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
-                      << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
+    logonly("Kestrum entering think \nmovestogo ", clock.movestogo[cW], "(w) ", clock.movestogo[cB], "(b)",
+            "\ndepth ", clock.depth, "\nwtime ", clock.movetime[cW], "\nbtime ", clock.movetime[cB],
+            "\nmovetime ", clock.timepermove, "\n");
     s.compute();
 
     std::string pending;
@@ -147,9 +145,10 @@ void cEngine::uci_go(std::string line) {
         haspending = waitforend(s.searchmode == SearchPonder, pending);
     }
     s.searchmode = SearchNormal;
-    if (logger.on)
-        logger.stream << "out of compute, bestmove " << printmove(s.bestmove) << " ponder "
-                      << printmove(s.pondermove) << "\n";
+    logwith([&](std::ostream& log) {
+        log << "out of compute, bestmove " << printmove(s.bestmove) << " ponder " << printmove(s.pondermove)
+            << "\n";
+    });
 
     tMove best = s.bestmove;
     tMove reply = s.pondermove;
@@ -172,7 +171,7 @@ void cEngine::uci_go(std::string line) {
     std::cout << "\nbestmove " << (best == NullMove ? std::string("0000") : printmove(best));
     if (useponder && reply != NullMove) std::cout << " ponder " << printmove(reply);
     std::cout << "\n" << std::flush;
-    if (logger.on) logger.stream.flush();
+    logonly(flushed);
 
     // "stop" and "ponderhit" have done their work; any other line is the loop's next command.
     striptrailing(pending);
