@@ -41,7 +41,7 @@ void cBoard::printboard() const {
 }
 
 void cBoard::logboard() const {
-    if (logger.on) writeboard(logger.stream, *this);
+    logwith([this](std::ostream& log) { writeboard(log, *this); });
 }
 
 U64 genhashkey(const cBoard& board) {

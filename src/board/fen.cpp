@@ -89,7 +89,7 @@ bool setepdposition(std::string text, cBoard& board, cMaterial& material, cHisto
         for (std::size_t i = 0; i < fields.size(); ++i) std::cout << "\n" << i << " < " << fields[i] << " >";
         return false;
     }
-    if (logger.on) logger.stream << " setting position fen : \n" << text << "\n";
+    logonly(" setting position fen : \n", text, "\n");
 
     std::vector<std::string> rankstexts;
     stringsplitter(fields[0], '/', rankstexts);

@@ -104,13 +104,10 @@ void cMovelist::resetkillers() {
 }
 
 void cMovelist::says_stats() const {
-    if (!logger.on) return;
-    logger.stream << "\nOrdered move stats: "
-                  << "\n killer1: " << stats.killer1 << " killer2: " << stats.killer2
-                  << " matekiller: " << stats.matekiller << "\nhistab: " << stats.histab
-                  << " capture: " << stats.capture << " badcapture: " << stats.badcapture
-                  << "\nhashmove: " << stats.hashmove << " qprom: " << stats.qprom
-                  << " minorprom: " << stats.minorprom;
+    logonly("\nOrdered move stats: ", "\n killer1: ", stats.killer1, " killer2: ", stats.killer2,
+            " matekiller: ", stats.matekiller, "\nhistab: ", stats.histab, " capture: ", stats.capture,
+            " badcapture: ", stats.badcapture, "\nhashmove: ", stats.hashmove, " qprom: ", stats.qprom,
+            " minorprom: ", stats.minorprom);
 }
 
 void cMovelist::printmovelist(unsigned& ply) const { printatplymovelist(ply); }

@@ -123,7 +123,7 @@ void cSearcher::readini(std::string name) {
     if (std::filesystem::is_regular_file(name, ec)) in.open(name);
     if (!in.is_open()) {
         std::cout << (guioutput ? "\n ini file could not be opened \n" : "\n ini file not found \n");
-        if (logger.on) logger.stream << "\n ini file not found \n";
+        logonly("\n ini file not found \n");
         return;
     }
     std::vector<std::string> lines;
@@ -154,7 +154,7 @@ void cSearcher::processini(std::vector<std::string> lines) {
 void cSearcher::setininame(std::string name) {
     ininame = name;
     std::cout << "\n reading supplied ini filename : " << name;
-    if (logger.on) logger.stream << "new ini file <" << name << ">";
+    logonly("new ini file <", name, ">");
 }
 
 void cSearcher::showinivals() {
@@ -176,6 +176,5 @@ void cSearcher::showinivals() {
             break;
         }
     }
-    std::cout << out.str();
-    if (logger.on) logger.stream << out.str();
+    sayandlog(out.str());
 }

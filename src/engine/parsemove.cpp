@@ -6,16 +6,16 @@
 
 bool cEngine::parse_move(std::string text) {
     if (text.size() < 4) {
-        if (logger.on) logger.stream << "Bad move length " << text << "\n";
+        logonly("Bad move length ", text, "\n");
         return false;
     }
     auto isfile = [](char c) { return c >= 'a' && c <= 'h'; };
     auto isrank = [](char c) { return c >= '1' && c <= '8'; };
     if (!isfile(text[0]) || !isrank(text[1]) || !isfile(text[2]) || !isrank(text[3])) {
-        if (logger.on) logger.stream << "Bad move chars " << text << "\n";
+        logonly("Bad move chars ", text, "\n");
         return false;
     }
-    if (logger.on) logger.stream << "parsing " << text << "\n";
+    logonly("parsing ", text, "\n");
     cBoard& board = searcher.board;
     unsigned prom = 0;
     if (text.size() >= 5) {
@@ -35,7 +35,7 @@ bool cEngine::parse_move(std::string text) {
             break;
         default:
             std::cout << " UNDETECTED PROM ";
-            if (logger.on) logger.stream << "UNDETECTED PROM " << text << "\n";
+            logonly("UNDETECTED PROM ", text, "\n");
             return false;
         }
     }
@@ -43,12 +43,12 @@ bool cEngine::parse_move(std::string text) {
     const unsigned to = fr2sq(chartofile(text[2]), chartorank(text[3]));
     const tMove found = findmove(from, to, prom);
     if (found != NullMove) {
-        if (logger.on) logger.stream << "parsed move " << text << "\n";
+        logonly("parsed move ", text, "\n");
         playmove(found);
         return true;
     }
     // Read by a GUI: xboard would take "not found" for a failed engine start.
     std::cout << "\n error move not legal " << text;
-    if (logger.on) logger.stream << "error move not found " << text << "\n";
+    logonly("error move not found ", text, "\n");
     return false;
 }

@@ -110,11 +110,9 @@ void cEngine::uci_go(std::string line) {
     }
     // A depth is a cap beside the clock: with a clock both hold; without one only the depth ends it.
     if (depthgiven) clock.setdepthlimit(depth, !clockgiven);
-    if (logger.on)
-        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) "
-                      << clock.movestogo[cB] << "(b)"
-                      << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
-                      << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
+    logonly("Kestrum entering think \nmovestogo ", clock.movestogo[cW], "(w) ", clock.movestogo[cB], "(b)",
+            "\ndepth ", clock.depth, "\nwtime ", clock.movetime[cW], "\nbtime ", clock.movetime[cB],
+            "\nmovetime ", clock.timepermove, "\n");
     s.compute();
 
     std::string pending;
@@ -126,9 +124,10 @@ void cEngine::uci_go(std::string line) {
         haspending = waitforend(s.searchmode == SearchPonder, pending);
     }
     s.searchmode = SearchNormal;
-    if (logger.on)
-        logger.stream << "out of compute, bestmove " << printmove(s.bestmove) << " ponder "
-                      << printmove(s.pondermove) << "\n";
+    logwith([&](std::ostream& log) {
+        log << "out of compute, bestmove " << printmove(s.bestmove) << " ponder " << printmove(s.pondermove)
+            << "\n";
+    });
 
     tMove best = s.bestmove;
     tMove reply = s.pondermove;
@@ -142,7 +141,7 @@ void cEngine::uci_go(std::string line) {
     std::cout << "\nbestmove " << (best == NullMove ? std::string("0000") : printmove(best));
     if (useponder && reply != NullMove) std::cout << " ponder " << printmove(reply);
     std::cout << "\n" << std::flush;
-    if (logger.on) logger.stream.flush();
+    logonly(flushed);
 
     // "stop" and "ponderhit" have done their work; any other line is the loop's next command.
     striptrailing(pending);

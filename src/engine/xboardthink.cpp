@@ -10,7 +10,7 @@
 namespace {
 void claim(const char* text) {
     std::cout << "\n" << text << "\n";
-    if (logger.on) logger.stream << text << " \n";
+    logonly(text, " \n");
 }
 
 // Dead positions only: no pawns, rooks or queens, and at most one minor piece in all, or bishops
@@ -73,17 +73,16 @@ void cEngine::xboard_think() {
     if (!s.history.hasroom(2)) return;
     setupxboardclock();
     const tMove last = s.history.lastmovemade();
-    if (logger.on) {
-        logger.stream << "Kestrum entering think \nmovestogo " << clock.movestogo[cW] << "(w) "
-                      << clock.movestogo[cB] << "(b)"
-                      << "\ndepth " << clock.depth << "\nwtime " << clock.movetime[cW] << "\nbtime "
-                      << clock.movetime[cB] << "\nmovetime " << clock.timepermove << "\n";
-        if (s.history.count > 1) logger.stream << "last move made " << printmove(last) << "\n";
+    logonly("Kestrum entering think \nmovestogo ", clock.movestogo[cW], "(w) ", clock.movestogo[cB], "(b)",
+            "\ndepth ", clock.depth, "\nwtime ", clock.movetime[cW], "\nbtime ", clock.movetime[cB],
+            "\nmovetime ", clock.timepermove, "\n");
+    logwith([&](std::ostream& log) {
+        if (s.history.count > 1) log << "last move made " << printmove(last) << "\n";
         if (onboard(FROM(pondermove)) && onboard(TO(pondermove))) {
-            logger.stream << "was pondering " << printmove(pondermove) << "\n";
-            if (last == pondermove) logger.stream << " ponderhit \n";
+            log << "was pondering " << printmove(pondermove) << "\n";
+            if (last == pondermove) log << " ponderhit \n";
         }
-    }
+    });
     s.ponderhit = last == pondermove;
     pondermove = NullMove;
 
@@ -106,9 +105,9 @@ void cEngine::xboard_think() {
         move = firstlegalmove();
         pondermove = NullMove;
     }
-    if (logger.on)
-        logger.stream << "out of compute, bestmove " << printmove(move) << " ponder " << printmove(pondermove)
-                      << "\n";
+    logwith([&](std::ostream& log) {
+        log << "out of compute, bestmove " << printmove(move) << " ponder " << printmove(pondermove) << "\n";
+    });
     if (!analyzemode && move != NullMove) {
         std::cout << "\nmove " << printmove(move) << "\n";
         // With no expected reply (a book move, say) the line names no move.
@@ -117,21 +116,21 @@ void cEngine::xboard_think() {
         if (clock.movespercontrol != 0) {
             unsigned left = clock.movestogo[side] > 0 ? clock.movestogo[side] - 1 : 0;
             clock.setmovestogo(left, side);
-            if (logger.on) logger.stream << "reduced movestogo to " << left << "\n";
+            logonly("reduced movestogo to ", left, "\n");
             if (left == 0) clock.setmovestogo(clock.movespercontrol, side);
         }
         playmove(move);
         checkresult();
     }
     std::cout << std::flush;
-    if (logger.on) logger.stream.flush();
+    logonly(flushed);
 }
 
 void cEngine::xboard_ponder() {
     cSearcher& s = searcher;
     s.searchmode = SearchPonder;
     s.ponderhit = false;
-    if (logger.on) logger.stream << "Kestrum entering ponder\n";
+    logonly("Kestrum entering ponder\n");
     const tMove expected = s.pondermove;
     if (s.history.hasroom(3) && expected != NullMove && islegalhere(expected)) {
         playmove(expected);
@@ -143,8 +142,5 @@ void cEngine::xboard_ponder() {
     s.searchmode = SearchNormal;
     s.clock.pondered = static_cast<unsigned>(clock_ms() - s.clock.starttime);
     std::cout << "pondered for " << s.clock.pondered << "\n";
-    if (logger.on) {
-        logger.stream << "called out of ponder, pondered for " << s.clock.pondered << "\n";
-        logger.stream.flush();
-    }
+    logonly("called out of ponder, pondered for ", s.clock.pondered, "\n", flushed);
 }

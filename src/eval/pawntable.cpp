@@ -15,8 +15,7 @@ constexpr std::uint64_t BytesPerMegabyte = 1000000;
 constexpr std::uint64_t SpareEntries = 2;
 
 [[noreturn]] void fail(const char* message) {
-    std::cout << message << std::flush;
-    if (logger.on) logger.stream << message << std::flush;
+    sayandlog(message, flushed);
     std::exit(1);
 }
 } // namespace
@@ -61,10 +60,10 @@ void cPawntable::makenewtable(unsigned megabytes) {
 }
 
 void cPawntable::says_stats() const {
-    if (!logger.on) return;
-    logger.stream << "\n Pawn table: "
-                  << " write: " << writes << " probe: " << probes << " hit: " << hits << "\nhit success "
-                  << percent(double(hits), double(hits) + double(probes)) << "%"
-                  << "\n% elements written from total = " << percent(double(writes), double(elements))
-                  << "%\n";
+    logwith([this](std::ostream& log) {
+        log << "\n Pawn table: "
+            << " write: " << writes << " probe: " << probes << " hit: " << hits << "\nhit success "
+            << percent(double(hits), double(hits) + double(probes)) << "%"
+            << "\n% elements written from total = " << percent(double(writes), double(elements)) << "%\n";
+    });
 }

@@ -30,7 +30,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         nextpoll = nodes + qnodes + PollInterval;
         if (clock.timeup() || checkinput()) {
             stopsearch = 1;
-            if (logger.on) logger.stream << "Search timeout\n";
+            logonly("Search timeout\n");
             return 0;
         }
     }

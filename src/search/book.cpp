@@ -29,16 +29,6 @@ void putle(std::uint64_t value, unsigned char* bytes, int count) {
         bytes[i] = static_cast<unsigned char>(value & 0xFF);
 }
 
-// To the log when it is on, then to standard output.
-template <typename... T> void report(const T&... parts) {
-    if (logger.on) {
-        (logger.stream << ... << parts);
-        logger.stream.flush();
-    }
-    (std::cout << ... << parts);
-    std::cout.flush();
-}
-
 // The move in coordinate form; a word whose promotion field holds no promotion piece is shown raw,
 // since a damaged book must not end the program through the move printer.
 std::string logmove(tMove move) {
@@ -97,14 +87,14 @@ void cBookread::init_book() {
     std::vector<unsigned char> chunk;
     if (end < 0 || size > LargestBook || !makeroom(loaded, records, chunk)) {
         if (bookfile.is_open()) bookfile.close();
-        if (logger.on) logger.stream << "book file [" << bookname << "] was not found\n" << std::flush;
+        logonly("book file [", bookname, "] was not found\n", flushed);
         std::cout << "book file [" << bookname
                   << (guioutput ? "] could not be opened\n" : "] was not found\n") << std::flush;
         usebook = false;
         return;
     }
-    report("book file size ", size, "\n");
-    report("num book entries ", records, "\n");
+    sayandlog("book file size ", size, "\n", flushed);
+    sayandlog("num book entries ", records, "\n", flushed);
 
     bookfile.seekg(0);
     while (loaded.size() < records && bookfile) {
@@ -117,15 +107,15 @@ void cBookread::init_book() {
         if (got < want) break;
     }
     entries.swap(loaded);
-    report("read in ", entries.size(), " entries into internal store\n");
+    sayandlog("read in ", entries.size(), " entries into internal store\n", flushed);
     bookfile.close();
-    if (logger.on) logger.stream.flush();
+    logonly(flushed);
 }
 
 bool cBookread::bookmove(U64 key, tMove& move) {
     if (entries.empty()) {
         move = NullMove;
-        if (logger.on) logger.stream << " no book move found\n";
+        logonly(" no book move found\n");
         return false;
     }
     std::vector<S_bookentry> matches;
@@ -133,11 +123,12 @@ bool cBookread::bookmove(U64 key, tMove& move) {
         if (entry.key == key) matches.push_back(entry);
     if (matches.empty()) return false;
 
-    if (logger.on) logger.stream << " found " << matches.size() << " book moves\n";
+    logonly(" found ", matches.size(), " book moves\n");
     std::sort(matches.begin(), matches.end(), comparecount);
-    if (logger.on)
+    logwith([&](std::ostream& log) {
         for (const S_bookentry& entry : matches)
-            logger.stream << "\n book moves : " << logmove(entry.move) << " count " << entry.count << "\n";
+            log << "\n book moves : " << logmove(entry.move) << " count " << entry.count << "\n";
+    });
 
     std::mt19937 generator(static_cast<std::uint32_t>(now()));
     const std::uint32_t r = generator();

@@ -17,10 +17,6 @@ std::int64_t asms(std::int64_t time) { return std::clamp<std::int64_t>(time, 0, 
 std::int64_t withinclock(std::int64_t budget, std::int64_t timeleft) {
     return std::min(budget, timeleft - std::min<std::int64_t>(100, timeleft / 2));
 }
-
-void logtext(const char* text) {
-    if (logger.on) logger.stream << text;
-}
 } // namespace
 
 void cClock::start() {
@@ -121,36 +117,35 @@ void cClock::allocatemovetime(unsigned side, unsigned mode) {
     if (mode & (SearchPonder | SearchInfinite)) {
         alloctime = InfiniteTime;
         depth = MaxPly;
-        logtext("allocating ininfinte time control\n");
+        logonly("allocating ininfinte time control\n");
     } else if (fixeddepth) {
         alloctime = InfiniteTime;
-        logtext("allocating maxtime due to depth limited game\n");
+        logonly("allocating maxtime due to depth limited game\n");
     } else if (asms(timepermove) != 0) {
         const std::int64_t fixed = asms(timepermove);
         alloctime = withinclock(std::max<std::int64_t>(fixed - 200, 0), fixed);
-        logtext("allocating time per move control\n");
+        logonly("allocating time per move control\n");
     } else if (togo != 0) {
         // (togo * inc + time) / togo, without the product.
         alloctime = std::max<std::int64_t>(increment + timeleft / togo - 499, 0);
         if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
-        logtext("allocating moves to go time control\n");
+        logonly("allocating moves to go time control\n");
     } else {
         alloctime = timeleft / 30 + increment;
         if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
-        logtext("allocating general time left control\n");
+        logonly("allocating general time left control\n");
     }
 }
 
 void cClock::startsearchtimer(unsigned side, unsigned mode, bool) {
     allocatemovetime(side, mode);
-    if (logger.on) logger.stream << "allocated " << alloctime << "ms for the move\n";
+    logonly("allocated ", alloctime, "ms for the move\n");
     start();
     starttime = startmark;
     stoptime = starttime + alloctime;
     if (depth > MaxPly) depth = MaxPly;
-    if (logger.on)
-        logger.stream << "starting timer starttime " << starttime << " movetime " << alloctime << " stoptime "
-                      << stoptime << " depth " << depth;
+    logonly("starting timer starttime ", starttime, " movetime ", alloctime, " stoptime ", stoptime,
+            " depth ", depth);
 }
 
 void cClock::adjustforphit() {

@@ -19,10 +19,6 @@ unsigned clampmb(U64 mb) {
     return static_cast<unsigned>(std::clamp<U64>(mb, cHashtable::MinMegabytes, cHashtable::MaxMegabytes));
 }
 
-void say(const char* text) {
-    std::cout << text << std::flush;
-    if (logger.on) logger.stream << text << std::flush;
-}
 } // namespace
 
 cHashtable::cHashtable() {
@@ -49,14 +45,14 @@ void cHashtable::install(std::unique_ptr<sHashEntry[]> array, U64 count, unsigne
 
 void cHashtable::init_table_memory() {
     if (elements == 0) {
-        say("\n no hash memory defined for main table, exiting");
+        sayandlog("\n no hash memory defined for main table, exiting", flushed);
         std::exit(1);
     }
     const unsigned mb = clampmb(elements);
     U64 count = 0;
     auto array = allocate(mb, count);
     if (!array) {
-        say("\n error assigning table");
+        sayandlog("\n error assigning table", flushed);
         std::exit(1);
     }
     install(std::move(array), count, mb);
@@ -86,13 +82,13 @@ bool cHashtable::makenewtable(unsigned asked) {
         replaced = true;
     }
     if (!table) {
-        say("\n error assigning table");
+        sayandlog("\n error assigning table", flushed);
         std::exit(1);
     }
     if (!replaced) reset_tables();
     const std::string text = "\n hash table of " + std::to_string(wanted) + " MB could not be had, keeping " +
                              std::to_string(megabytes) + " MB";
-    say(text.c_str());
+    sayandlog(text, flushed);
     return false;
 }
 
@@ -126,10 +122,10 @@ unsigned cHashtable::probe_hashentry(int& score, int depth, unsigned& move, cons
 }
 
 void cHashtable::says_stats() {
-    if (!logger.on) return;
-    logger.stream << "\n Hash table: "
-                  << " write: " << writes << " probe: " << probes << " hit: " << hits << "\nhit success "
-                  << percent(double(hits), double(hits) + double(probes)) << "%"
-                  << "\n% elements written from total = " << percent(double(writes), double(elements))
-                  << "%\n";
+    logwith([this](std::ostream& log) {
+        log << "\n Hash table: "
+            << " write: " << writes << " probe: " << probes << " hit: " << hits << "\nhit success "
+            << percent(double(hits), double(hits) + double(probes)) << "%"
+            << "\n% elements written from total = " << percent(double(writes), double(elements)) << "%\n";
+    });
 }

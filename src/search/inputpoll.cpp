@@ -20,7 +20,7 @@ int cSearcher::checkinput() {
     std::memcpy(inputline, line.data(), line.size());
     inputline[line.size()] = '\0';
     commandpending = true;
-    if (logger.on) logger.stream << "search interrupted with " << line << "\n";
+    logonly("search interrupted with ", line, "\n");
 
     int index = 0;
     // UCI asks for readiness while searching: answer at once and search on.

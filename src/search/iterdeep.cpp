@@ -17,10 +17,10 @@ int centipawns(int score) { return score * 100 / 256; }
 } // namespace
 
 void cSearcher::compute() {
-    if (logger.on) {
-        logger.stream << "cSearcher::compute()\n" << fenfromboard(board, material) << "\n";
+    logwith([&](std::ostream& log) {
+        log << "cSearcher::compute()\n" << fenfromboard(board, material) << "\n";
         evaluator.logeval(board, material, pawntable);
-    }
+    });
     report << std::endl;
 
     if (searchmode & SearchPerftSingle) {
@@ -50,10 +50,10 @@ void cSearcher::iter_deep() {
         if (move != NullMove) {
             if (checkmoveislegal(move)) {
                 bestmove = move;
-                if (logger.on) logger.stream << " book move " << printmove(move) << "\n";
+                logwith([&](std::ostream& log) { log << " book move " << printmove(move) << "\n"; });
                 return;
             }
-            if (logger.on) logger.stream << " illegal book move " << printmove(move) << "\n";
+            logwith([&](std::ostream& log) { log << " illegal book move " << printmove(move) << "\n"; });
         }
     }
 
@@ -115,9 +115,7 @@ void cSearcher::updateiteration(int score, unsigned depth) {
         report << depth << " " << cp << "  " << t / 10 << " " << n << " ";
     else
         report << "info depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n << " pv ";
-    if (logger.on)
-        logger.stream << "depth " << depth << " score cp " << cp << "  time " << t << " nodes " << n
-                      << " pv ";
+    logonly("depth ", depth, " score cp ", cp, "  time ", t, " nodes ", n, " pv ");
     printpv();
 }
 
@@ -125,9 +123,9 @@ void cSearcher::printpv() {
     for (unsigned j = 0; j < pvlength[0]; ++j) {
         const std::string text = printmove(pv[0][j]);
         report << " " << text;
-        if (logger.on) logger.stream << " " << text;
+        logonly(" ", text);
     }
-    if (logger.on) logger.stream << "\n";
+    logonly("\n");
     report << std::endl;
 }
 
@@ -151,5 +149,5 @@ void cSearcher::printstats() {
 
 void cSearcher::setbestmove(unsigned move) {
     bestmove = move;
-    if (logger.on) logger.stream << "cSearcher::setbestmove() to " << printmove(move) << "\n";
+    logwith([&](std::ostream& log) { log << "cSearcher::setbestmove() to " << printmove(move) << "\n"; });
 }

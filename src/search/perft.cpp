@@ -60,14 +60,14 @@ void cSearcher::perftnormal(unsigned depth) {
 }
 
 void cSearcher::perftfile() {
-    if (logger.on) logger.stream << "entered perftfile\n";
+    logonly("entered perftfile\n");
     std::ifstream in("perftsuite.epd");
     report << "\n Enter depth >> " << std::flush;
     std::uint64_t depth = 0;
     report.readdepth(depth);
     clock.setdepth(depth >= 48 ? 48u : static_cast<unsigned>(depth));
     report << "\n";
-    if (logger.on) logger.stream << "depth " << depth;
+    logonly("depth ", depth);
     // The count the answer is compared with: D1, D2, D3, D5 and D6 by name, every other depth D4.
     static const char* const tags[] = {"D4", "D1", "D2", "D3", "D4", "D5", "D6"};
     const char* tag = depth < std::size(tags) ? tags[depth] : "D4";
@@ -77,7 +77,7 @@ void cSearcher::perftfile() {
     if (!in.is_open()) {
         // Read by a GUI: xboard would take "not found" for a failed engine start.
         report << "\n file 'perftsuite.epd' could not be opened!";
-        if (logger.on) logger.stream << " file 'perftsuite.epd' not found!\n";
+        logonly(" file 'perftsuite.epd' not found!\n");
     } else {
         std::string line;
         while (std::getline(in, line)) {
@@ -100,19 +100,19 @@ void cSearcher::perftfile() {
             if (fen.empty() || !setepdposition(fen, board, material, history)) {
                 report << "\n   FAIL\n";
                 passed.push_back(false);
-                if (logger.on) logger.stream << "FAIL\n";
+                logonly("FAIL\n");
                 continue;
             }
-            if (logger.on) logger.stream << "testing position " << n << "\n";
+            logonly("testing position ", n, "\n");
             perftsingle();
             report << "\n\n Target nodes = " << target;
             if (nodes == target) {
                 passed.push_back(true);
-                if (logger.on) logger.stream << "PASS\n";
+                logonly("PASS\n");
             } else {
                 report << "\n   FAIL\n";
                 passed.push_back(false);
-                if (logger.on) logger.stream << "FAIL\n";
+                logonly("FAIL\n");
             }
         }
     }

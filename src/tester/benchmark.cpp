@@ -64,8 +64,7 @@ int cTester::benchmark() {
         head << " depth set to " << testdepth;
     else
         head << " movetime set to " << movetime;
-    if (logger.on) logger.stream << head.str() << "\n" << std::flush;
-    std::cout << head.str() << "\n" << std::flush;
+    sayandlog(head.str(), "\n", flushed);
 
     searcher.searchmode = SearchNormal;
     if (!openinput()) return 1;
@@ -115,12 +114,12 @@ int cTester::benchmark() {
                  << "\n";
     const bool written = closeoutput();
 
-    if (logger.on) {
-        logger.stream << "Total time " << static_cast<double>(clock_ms() - start) / 1000 << "s"
-                      << "\n";
-        logger.stream << "\n\n-----------------> Benchmark Test Complete <-------------------";
-        logger.stream.flush();
-    }
+    logwith([&](std::ostream& log) {
+        log << "Total time " << static_cast<double>(clock_ms() - start) / 1000 << "s"
+            << "\n";
+        log << "\n\n-----------------> Benchmark Test Complete <-------------------";
+        log.flush();
+    });
     std::cout << "\n Benchmark Test Complete " << std::endl;
     // On a line of its own after everything else: the behaviour signature is read from here.
     std::cout << " exact total nodes = " << exactnodes << "\n" << std::flush;

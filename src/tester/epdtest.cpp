@@ -71,7 +71,7 @@ sEpdline parseepdline(const std::string& line) {
 
 int cTester::epdtest() {
     std::cout << "\n called epdtest";
-    if (logger.on) logger.stream << "EPD TESTING ACTIVE\n";
+    logonly("EPD TESTING ACTIVE\n");
     if (!openinput()) return 1;
     // Refused before the searches, not after them.
     if (!outputallowed()) return 1;
@@ -91,10 +91,10 @@ int cTester::epdtest() {
     std::vector<sEpdline> suite;
     for (const auto& l : lines)
         suite.push_back(parseepdline(l));
-    if (logger.on) logger.stream << "EPD file read in : <" << inputfile << ">\n";
+    logonly("EPD file read in : <", inputfile, ">\n");
     std::cout << "***************EPD LOADED************"
               << "\n " << suite.size() << " test positions in total ";
-    if (logger.on) logger.stream << "testing " << suite.size() << " test positions in total ";
+    logonly("testing ", suite.size(), " test positions in total ");
 
     searcher.searchmode = SearchNormal;
     sTestResults results;
@@ -118,14 +118,14 @@ int cTester::epdtest() {
         if (valid && e.epdop == EpdBest) solved = listed(e.epdmoves, san);
         if (valid && e.epdop == EpdAvoid) solved = !listed(e.epdmoves, san);
 
-        if (logger.on) logger.stream << " " << outputfile << " position " << i;
+        logonly(" ", outputfile, " position ", i);
         if (solved) {
             std::cout << "\n SOLVED :)";
-            if (logger.on) logger.stream << " SOLVED :) \n";
+            logonly(" SOLVED :) \n");
             results.solved += 1;
         } else {
             std::cout << "\n NOT SOLVED :(";
-            if (logger.on) logger.stream << " NOT SOLVED :( \n";
+            logonly(" NOT SOLVED :( \n");
             results.unsolved += 1;
         }
         results.passed.push_back(solved);
@@ -135,13 +135,10 @@ int cTester::epdtest() {
         const std::size_t tested = results.passed.size();
         const double p = percent(results.solved, static_cast<double>(tested));
         std::cout << "\n\n So Far: " << results.solved << " solved from " << tested << " " << p << "%";
-        if (logger.on) {
-            logger.stream << "So Far: " << results.solved << " solved from " << tested << " " << p << "%\n";
-            logger.stream.flush();
-        }
+        logonly("So Far: ", results.solved, " solved from ", tested, " ", p, "%\n", flushed);
     }
 
-    if (logger.on) logger.stream << "EPD testing over, writing result file ";
+    logonly("EPD testing over, writing result file ");
     const bool opened = openoutput();
     if (opened) outputstream << "EPD file : <" << inputfile << ">\n";
 
@@ -159,10 +156,7 @@ int cTester::epdtest() {
         written = closeoutput();
     }
 
-    if (logger.on) {
-        logger.stream << "\n\n-----------------> EPD Test Complete <-------------------";
-        logger.stream.flush();
-    }
+    logonly("\n\n-----------------> EPD Test Complete <-------------------", flushed);
     std::cout << std::endl;
     return written ? 0 : 1;
 }

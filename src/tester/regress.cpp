@@ -50,9 +50,6 @@ int cTester::regress() {
     }
 
     std::cout << "\n Reg Test Complete " << std::endl;
-    if (logger.on) {
-        logger.stream << "\n\n-----------------> Reg Test Complete <-------------------";
-        logger.stream.flush();
-    }
+    logonly("\n\n-----------------> Reg Test Complete <-------------------", flushed);
     return closeoutput() ? 0 : 1;
 }

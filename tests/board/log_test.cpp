@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -100,4 +101,95 @@ TEST_F(LogDir, FenReaderAndBoardWriteToTheLogWhenOn) {
     p.board.logboard();
     logger.stream.flush();
     EXPECT_EQ(contents(), banner() + " setting position fen : \n" + startfen + "\n" + printed);
+}
+
+namespace {
+// A text buffer that counts the flushes it is asked for.
+class CountingBuffer : public std::stringbuf {
+  public:
+    int flushes = 0;
+
+  protected:
+    int sync() override {
+        ++flushes;
+        return std::stringbuf::sync();
+    }
+};
+
+// Points standard output and the log at counting buffers for the life of the object.
+class ChannelCapture {
+  public:
+    explicit ChannelCapture(bool on)
+        : savedout(std::cout.rdbuf(&out)), savedlog(static_cast<std::ostream&>(logger.stream).rdbuf(&log)),
+          wason(logger.on) {
+        logger.on = on;
+    }
+    ~ChannelCapture() {
+        logger.on = wason;
+        std::cout.rdbuf(savedout);
+        static_cast<std::ostream&>(logger.stream).rdbuf(savedlog);
+        logger.stream.clear();
+    }
+    ChannelCapture(const ChannelCapture&) = delete;
+    ChannelCapture& operator=(const ChannelCapture&) = delete;
+
+    CountingBuffer out, log;
+
+  private:
+    std::streambuf* savedout;
+    std::streambuf* savedlog;
+    bool wason;
+};
+
+void writeall() {
+    const std::string move = "e2e4";
+    sayandlog("\nmove ", move, ' ', 12, " ", 2.5, "\n");
+    logonly("parsed move ", move, "\n");
+    logwith([&](std::ostream& out) { out << "book move " << move << "\n"; });
+}
+} // namespace
+
+TEST(LogChannel, OffWritesNothingToTheLogAndStillPrints) {
+    ChannelCapture c(false);
+    bool called = false;
+    writeall();
+    logwith([&](std::ostream&) { called = true; });
+    EXPECT_EQ(c.out.str(), "\nmove e2e4 12 2.5\n");
+    EXPECT_EQ(c.log.str(), "");
+    EXPECT_FALSE(called);
+    EXPECT_EQ(c.out.flushes + c.log.flushes, 0);
+}
+
+TEST(LogChannel, OnWritesThePrintedBytesToTheLogToo) {
+    ChannelCapture c(true);
+    writeall();
+    EXPECT_EQ(c.out.str(), "\nmove e2e4 12 2.5\n");
+    EXPECT_EQ(c.log.str(), "\nmove e2e4 12 2.5\nparsed move e2e4\nbook move e2e4\n");
+    // Nothing is flushed unless asked for.
+    EXPECT_EQ(c.out.flushes + c.log.flushes, 0);
+}
+
+TEST(LogChannel, FlushedFlushesEachStreamItReaches) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "log on" : "log off");
+        ChannelCapture c(on);
+        sayandlog("line\n", flushed);
+        EXPECT_EQ(c.out.flushes, 1);
+        EXPECT_EQ(c.log.flushes, on ? 1 : 0);
+        logonly("log only", flushed);
+        EXPECT_EQ(c.out.flushes, 1);
+        EXPECT_EQ(c.log.flushes, on ? 2 : 0);
+        EXPECT_EQ(c.out.str(), "line\n");
+        EXPECT_EQ(c.log.str(), on ? "line\nlog only" : "");
+    }
+}
+
+TEST_F(LogDir, ChannelReachesTheLogFileAtOnceWhenFlushed) {
+    logger.on = true;
+    logger.init();
+    ASSERT_TRUE(logger.stream.is_open());
+    logonly("held back");
+    EXPECT_EQ(contents(), banner());
+    logonly(" and written", flushed);
+    EXPECT_EQ(contents(), banner() + "held back and written");
 }
