@@ -75,74 +75,73 @@ inline bool discovers(const cBoard& board, const cMaterial& material, unsigned s
 }
 } // namespace detail
 
-// Plays the move for the side to move; true when it leaves the mover's own king attacked (illegal:
-// the caller takes it back). The callers keep the history below its capacity and the ply below MaxPly.
-inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsigned& move) {
-    assert(history.hasroom());
-    assert(board.ply < MaxPly);
-    const tMove m = move;
-    const unsigned s = board.side;
+namespace detail {
+// makemove for the side S to move (the moved piece is S's, a captured piece the other side's).
+template <unsigned S>
+[[gnu::always_inline]] inline bool makeside(cBoard& board, cMaterial& material, cHistory& history,
+                                            const tMove m) {
+    constexpr unsigned O = S ^ 1;
+    constexpr unsigned Pawn = pwP + S, King = pwK + S;
     const unsigned from = FROM(m), to = TO(m);
-    const unsigned piece = board.squares[from];
-    const unsigned captured = board.squares[to];
-    const unsigned oldcastle = board.castle, oldenpas = board.enpas;
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[from];
+    const unsigned captured = squares[to];
+    const unsigned oldcastle = board.castle, oldenpas = board.enpas, oldfifty = board.fifty;
     U64 key = board.key, pawnkey = board.pawnkey;
+    const unsigned n = history.count;
     // Whether the mover is in check decides how much of the legality test is needed; asked once per
     // position, by its first move that can use it.
-    const bool plain = piece != pwK + s && FLAG(m) != FlagEP;
+    const bool plain = piece != King && FLAG(m) != FlagEP;
     unsigned state = board.checkstate;
-    if (plain && state == CheckUnknown) state = incheck(board, material, s) ? CheckGiven : CheckNone;
-    history.checkstates[history.count] = static_cast<unsigned char>(state);
-    board.checkstate = CheckUnknown;
-    history.psqsums[history.count] = {{material.psqope[cW], material.psqope[cB]},
-                                      {material.psqend[cW], material.psqend[cB]}};
+    if (plain && state == CheckUnknown)
+        state = isattack(board, material, O, material.pcelist[King][1]) ? CheckGiven : CheckNone;
+    history.checkstates[n] = static_cast<unsigned char>(state);
+    history.psqsums[n] = {{material.psqope[cW], material.psqope[cB]},
+                          {material.psqend[cW], material.psqend[cB]}};
 
-    sUndo& u = history.entries[history.count];
+    sUndo& u = history.entries[n];
     u.move = m;
     u.captured = captured;
     u.castle = oldcastle;
     u.enpas = oldenpas;
-    u.fifty = board.fifty;
+    u.fifty = oldfifty;
     u.key = key;
     u.pawnkey = pawnkey;
 
     const unsigned castle = oldcastle & castlebits[from] & castlebits[to];
     unsigned enpas = NoEnpas;
-    unsigned fifty = board.fifty + 1;
+    unsigned fifty = oldfifty + 1;
+    const U64 frombit = sqbit(from), tobit = sqbit(to);
 
     // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
         fifty = 0;
-        board.occupiedby[s ^ 1] ^= sqbit(to);
+        board.occupiedby[O] ^= tobit;
         material.removepiece(captured, to);
         material.removepsqt(captured, to);
         key ^= piece_hash_keys[captured][to];
         if (captured == pwP || captured == pbP) {
-            material.pawnbb[captured] &= ~sqbit(to);
+            material.pawnbb[captured] &= ~tobit;
             pawnkey ^= piece_hash_keys[captured][to];
         }
     }
 
-    board.squares[to] = piece;
-    board.squares[from] = pEmpty;
-    board.occupiedby[s] ^= sqbit(from) | sqbit(to);
-    material.movepiece(piece, from, to);
+    squares[to] = piece;
+    squares[from] = pEmpty;
+    board.occupiedby[S] ^= frombit | tobit;
+    material.shiftpiece(piece, from, to);
     material.movepsqt(piece, from, to);
     key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
 
-    if (piece == pwP) {
+    if (piece == Pawn) {
         fifty = 0;
-        detail::makepawn<pwP>(board, material, key, pawnkey, enpas, m, from, to);
-    } else if (piece == pbP) {
-        fifty = 0;
-        detail::makepawn<pbP>(board, material, key, pawnkey, enpas, m, from, to);
-    }
-    if (FLAG(m) == FlagCA) {
-        const detail::RookStep r = detail::castlerook(s, to);
-        board.squares[r.from] = pEmpty;
-        board.squares[r.to] = r.rook;
-        board.occupiedby[s] ^= sqbit(r.from) | sqbit(r.to);
-        material.movepiece(r.rook, r.from, r.to);
+        makepawn<Pawn>(board, material, key, pawnkey, enpas, m, from, to);
+    } else if (FLAG(m) == FlagCA) {
+        const RookStep r = castlerook(S, to);
+        squares[r.from] = pEmpty;
+        squares[r.to] = r.rook;
+        board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
+        material.shiftpiece(r.rook, r.from, r.to);
         material.movepsqt(r.rook, r.from, r.to);
         key ^= piece_hash_keys[r.rook][r.from] ^ piece_hash_keys[r.rook][r.to];
     }
@@ -150,9 +149,10 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     board.castle = castle;
     board.enpas = enpas;
     board.fifty = fifty;
-    board.side = s ^ 1;
+    board.side = O;
     board.ply += 1;
-    history.count += 1;
+    board.checkstate = CheckUnknown;
+    history.count = n + 1;
     // The old rights, side and en-passant square leave the key and the new ones enter it; an unchanged
     // entry would leave it as it was.
     key ^= side_hash_keys[cW] ^ side_hash_keys[cB];
@@ -160,27 +160,31 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     if (enpas != oldenpas) key ^= enpas_hash_keys[oldenpas] ^ enpas_hash_keys[enpas];
     board.key = key;
     board.pawnkey = pawnkey;
-    if (plain && state == CheckNone) return detail::discovers(board, material, s, from);
-    return incheck(board, material, s);
+    if (plain && state == CheckNone) return discovers(board, material, S, from);
+    return isattack(board, material, O, material.pcelist[King][1]);
 }
 
-// Undoes the move of the last history record.
-inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
-    history.count -= 1;
+// takemove of a move by side S.
+template <unsigned S>
+[[gnu::always_inline]] inline void takeside(cBoard& board, cMaterial& material, cHistory& history) {
+    constexpr unsigned O = S ^ 1;
+    constexpr unsigned Pawn = pwP + S;
+    const unsigned n = history.count - 1;
+    history.count = n;
     board.ply -= 1;
-    const sUndo& u = history.entries[history.count];
-    board.checkstate = history.checkstates[history.count];
+    const sUndo& u = history.entries[n];
+    board.checkstate = history.checkstates[n];
     // The piece-square sums come back as recorded; the lists are put back step by step below.
-    const cHistory::sPsqSums& sums = history.psqsums[history.count];
+    const cHistory::sPsqSums& sums = history.psqsums[n];
     material.psqope[cW] = sums.ope[cW];
     material.psqope[cB] = sums.ope[cB];
     material.psqend[cW] = sums.end[cW];
     material.psqend[cB] = sums.end[cB];
     const tMove m = u.move;
     const unsigned from = FROM(m), to = TO(m);
-    const unsigned piece = board.squares[to];
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[to];
     const unsigned captured = u.captured;
-    const unsigned mover = board.side ^ 1;
 
     board.key = u.key;
     board.pawnkey = u.pawnkey;
@@ -189,40 +193,58 @@ inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     // A make only ever clears rights, so the recorded rights are the rights before it.
     board.castle = u.castle;
 
-    board.squares[from] = piece;
-    board.squares[to] = captured;
-    board.occupiedby[mover] ^= sqbit(from) | sqbit(to);
-    material.movepiece(piece, to, from);
-    if (piece == pwP || piece == pbP) material.pawnbb[piece] ^= sqbit(to) | sqbit(from);
+    const U64 frombit = sqbit(from), tobit = sqbit(to);
+    squares[from] = piece;
+    squares[to] = captured;
+    board.occupiedby[S] ^= frombit | tobit;
+    material.shiftpiece(piece, to, from);
+    if (piece == Pawn) material.pawnbb[Pawn] ^= tobit | frombit;
 
     if (captured != pEmpty) {
-        board.occupiedby[mover ^ 1] |= sqbit(to);
+        board.occupiedby[O] |= tobit;
         material.addpiece(captured, to);
-        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= sqbit(to);
+        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= tobit;
     }
 
     if (FLAG(m) == FlagEP) {
-        const unsigned victim = mover == cW ? pbP : pwP;
-        const unsigned sq = mover == cW ? to - 16 : to + 16;
-        board.squares[sq] = victim;
-        board.occupiedby[mover ^ 1] |= sqbit(sq);
+        constexpr unsigned victim = pwP + O;
+        const unsigned sq = S == cW ? to - 16 : to + 16;
+        squares[sq] = victim;
+        board.occupiedby[O] |= sqbit(sq);
         material.addpiece(victim, sq);
         material.pawnbb[victim] |= sqbit(sq);
     } else if (PROMOTED(m) != 0) {
-        const unsigned pawn = pawns[mover];
         // The promoted piece leaves its list before the pawn takes the square in the slot map.
         material.removepiece(piece, from);
-        material.addpiece(pawn, from);
-        board.squares[from] = pawn;
-        material.pawnbb[pawn] |= sqbit(from);
+        material.addpiece(Pawn, from);
+        squares[from] = Pawn;
+        material.pawnbb[Pawn] |= frombit;
     } else if (FLAG(m) == FlagCA) {
-        const detail::RookStep r = detail::castlerook(mover, to);
-        board.squares[r.to] = pEmpty;
-        board.squares[r.from] = r.rook;
-        board.occupiedby[mover] ^= sqbit(r.from) | sqbit(r.to);
-        material.movepiece(r.rook, r.to, r.from);
+        const RookStep r = castlerook(S, to);
+        squares[r.to] = pEmpty;
+        squares[r.from] = r.rook;
+        board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
+        material.shiftpiece(r.rook, r.to, r.from);
     }
-    board.side = mover;
+    board.side = S;
+}
+} // namespace detail
+
+// Plays the move for the side to move; true when it leaves the mover's own king attacked (illegal:
+// the caller takes it back). The callers keep the history below its capacity and the ply below MaxPly.
+inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsigned& move) {
+    assert(history.hasroom());
+    assert(board.ply < MaxPly);
+    return board.side == cW ? detail::makeside<cW>(board, material, history, move)
+                            : detail::makeside<cB>(board, material, history, move);
+}
+
+// Undoes the move of the last history record.
+inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
+    if (board.side == cB)
+        detail::takeside<cW>(board, material, history);
+    else
+        detail::takeside<cB>(board, material, history);
 }
 
 void makenullmove(cBoard& board, cMaterial& material, cHistory& history);
