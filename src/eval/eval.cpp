@@ -28,29 +28,47 @@ struct sSides {
 };
 
 // Trapped bishops, rooks shut in by their own king and centre pawns blocked by their own minor piece:
-// the penalties each colour pays, the patterns written out so each costs a square test or two.
-sSides blockedsums(const unsigned* s) {
+// the penalties each colour pays, the patterns written out so each costs a square test or two. Each
+// group of patterns is passed over with one occupancy test when none of its squares holds a piece of
+// the colour that would stand there.
+sSides blockedsums(const cBoard& board) {
+    constexpr auto bits = [](std::initializer_list<unsigned> squares) {
+        U64 b = 0;
+        for (unsigned q : squares)
+            b |= 1ULL << squareto64[q];
+        return b;
+    };
+    const unsigned* s = board.squares;
+    const U64 white = board.occupiedby[cW], black = board.occupiedby[cB];
     sSides r;
     const std::int64_t bishop = cEval::trB, rook = cEval::trR, pawn = cEval::trP;
     // Bishops shut in by an enemy pawn.
-    if (s[A7] == pwB && s[B6] == pbP) r.w -= bishop;
-    if (s[H7] == pwB && s[G6] == pbP) r.w -= bishop;
-    if (s[A6] == pwB && s[B5] == pbP) r.w -= bishop;
-    if (s[H6] == pwB && s[G5] == pbP) r.w -= bishop;
-    if (s[A2] == pbB && s[B3] == pwP) r.b -= bishop;
-    if (s[H2] == pbB && s[G3] == pwP) r.b -= bishop;
-    if (s[A3] == pbB && s[B4] == pwP) r.b -= bishop;
-    if (s[H3] == pbB && s[G4] == pwP) r.b -= bishop;
+    if (white & bits({A7, H7, A6, H6})) {
+        if (s[A7] == pwB && s[B6] == pbP) r.w -= bishop;
+        if (s[H7] == pwB && s[G6] == pbP) r.w -= bishop;
+        if (s[A6] == pwB && s[B5] == pbP) r.w -= bishop;
+        if (s[H6] == pwB && s[G5] == pbP) r.w -= bishop;
+    }
+    if (black & bits({A2, H2, A3, H3})) {
+        if (s[A2] == pbB && s[B3] == pwP) r.b -= bishop;
+        if (s[H2] == pbB && s[G3] == pwP) r.b -= bishop;
+        if (s[A3] == pbB && s[B4] == pwP) r.b -= bishop;
+        if (s[H3] == pbB && s[G4] == pwP) r.b -= bishop;
+    }
     // Rooks shut in by their own uncastled king.
     if ((s[C1] == pwK || s[B1] == pwK) && (s[A1] == pwR || s[B1] == pwR)) r.w -= rook;
     if ((s[F1] == pwK || s[G1] == pwK) && (s[H1] == pwR || s[G1] == pwR)) r.w -= rook;
     if ((s[C8] == pbK || s[B8] == pbK) && (s[A8] == pbR || s[B8] == pbR)) r.b -= rook;
     if ((s[F8] == pbK || s[G8] == pbK) && (s[H8] == pbR || s[G8] == pbR)) r.b -= rook;
     // Centre pawns blocked on their starting square by their own minor piece.
-    if (s[D2] == pwP && (s[D3] == pwB || s[D3] == pwN)) r.w -= pawn;
-    if (s[E2] == pwP && (s[E3] == pwB || s[E3] == pwN)) r.w -= pawn;
-    if (s[D7] == pbP && (s[D6] == pbB || s[D6] == pbN)) r.b -= pawn;
-    if (s[E7] == pbP && (s[E6] == pbB || s[E6] == pbN)) r.b -= pawn;
+    if (white & bits({D3, E3})) {
+        if (s[D2] == pwP && (s[D3] == pwB || s[D3] == pwN)) r.w -= pawn;
+        if (s[E2] == pwP && (s[E3] == pwB || s[E3] == pwN)) r.w -= pawn;
+    }
+    if (black & bits({D6, E6})) {
+        if (s[D7] == pbP && (s[D6] == pbB || s[D6] == pbN)) r.b -= pawn;
+        if (s[E7] == pbP && (s[E6] == pbB || s[E6] == pbN)) r.b -= pawn;
+    }
     return r;
 }
 
@@ -95,17 +113,18 @@ template <unsigned Us>
         const U64 own = material.pawnbb[pawns[Us]], enemy = material.pawnbb[pawns[Us ^ 1]];
         for (unsigned i = 1, n = material.pcenum[rook]; i <= n; ++i) {
             const unsigned s = material.pcelist[rook][i];
-            const U64 file = file_masks[files[s]];
+            const U64 file = 0x0101010101010101ULL << (s & 7);
             if (!(own & file)) {
                 sum += cEval::rooksemiopenfile;
                 if (!(enemy & file)) sum += cEval::rookopenfile;
             }
-            if (ranks[s] == seventh[Us] && heldon7()) sum += cEval::rookseventhrank;
+            if (static_cast<int>(s >> 4) == seventh[Us] && heldon7()) sum += cEval::rookseventhrank;
         }
     }
     if (doqueens) {
         for (unsigned i = 1, n = material.pcenum[queen]; i <= n; ++i)
-            if (ranks[material.pcelist[queen][i]] == seventh[Us] && heldon7()) sum += cEval::queenseventhrank;
+            if (static_cast<int>(material.pcelist[queen][i] >> 4) == seventh[Us] && heldon7())
+                sum += cEval::queenseventhrank;
     }
     return sum;
 }
@@ -182,7 +201,7 @@ int cEval::eval(const cBoard& board, const cMaterial& material, cPawntable& pawn
     pos[cB][OPE] = pos[cB][END] = static_cast<int>(place.b);
 
     sSides blocked;
-    if (evalblocked) blocked = blockedsums(board.squares);
+    if (evalblocked) blocked = blockedsums(board);
     blo[cW][OPE] = static_cast<int>(blocked.w);
     blo[cB][OPE] = static_cast<int>(blocked.b);
     blo[cW][END] = blo[cB][END] = 0;
@@ -230,7 +249,7 @@ void cEval::addpos(std::int64_t white, std::int64_t black) {
 }
 
 void cEval::score_blocked(const cBoard& board) {
-    const sSides penalty = blockedsums(board.squares);
+    const sSides penalty = blockedsums(board);
     addto(blo[cW][OPE], penalty.w);
     addto(blo[cB][OPE], penalty.b);
 }
