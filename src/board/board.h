@@ -17,8 +17,9 @@ class cBoard {
     // functions.
     U64 occupiedby[2] = {};
     // Accelerating state: whether the side to move is in check, once makemove has asked (CheckUnknown
-    // until then; kept beside the undo records, so a take-back brings back what the parent knew). Any
-    // change through setpiece, setside or clearboard makes it unknown again.
+    // until then), and what is known before it asks (see the Check values; kept beside the undo
+    // records, so a take-back brings back what the parent knew). Any change through setpiece, setside
+    // or clearboard makes it unknown again.
     unsigned checkstate = CheckUnknown;
 
     void clearboard();

@@ -62,8 +62,7 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
 // After a move by side s that was not in check, is neither a king move nor en passant: only a line
 // from the king through the emptied from-square can have opened, so the king is attacked exactly when
 // the nearest piece on that line from the king is an opponent's that reaches it along the line.
-inline bool discovers(const cBoard& board, const cMaterial& material, unsigned s, unsigned from) {
-    const unsigned ksq = material.pcelist[pwK + s][1];
+inline bool discovers(const cBoard& board, unsigned s, unsigned ksq, unsigned from) {
     const unsigned delta = from - ksq + 128;
     if (!(bitsfromdelta[delta] & pcebits[pwQ])) return false;
     const unsigned k = dirfromdelta[delta];
@@ -72,6 +71,33 @@ inline bool discovers(const cBoard& board, const cMaterial& material, unsigned s
     const unsigned t = squarefrom64[rayrises[k] ? std::countr_zero(set) : 63 - std::countl_zero(set)];
     const unsigned p = board.squares[t];
     return cMaterial::colourof(p) != s && (bitsfromdelta[ksq - t + 128] & pcebits[p]);
+}
+
+// Whether side s's king on ksq is attacked, when it was not before the opponent's last move, a move
+// from `from` to `to` that was neither castling nor en passant: only the piece now on `to` or a line
+// opened through `from` can reach it.
+inline bool checkedbylastmove(const cBoard& board, unsigned s, unsigned ksq, unsigned from, unsigned to) {
+    const unsigned p = board.squares[to];
+    const unsigned delta = ksq - to + 128;
+    if (bitsfromdelta[delta] & pcebits[p]) {
+        constexpr int slider = pcebits[pwB] | pcebits[pwR] | pcebits[pwQ];
+        if (!(pcebits[p] & slider) || !(between(to, ksq, dirfromdelta[delta]) & board.occupied()))
+            return true;
+    }
+    return discovers(board, s, ksq, from);
+}
+
+// CheckGiven or CheckNone for side S to move, from what the position knows or by a test.
+template <unsigned S>
+inline unsigned resolvecheck(const cBoard& board, const cMaterial& material, unsigned info) {
+    const unsigned known = info & 3;
+    if (known == CheckNone || known == CheckGiven) return known;
+    const unsigned ksq = material.pcelist[pwK + S][1];
+    const tMove last = info >> 8;
+    const bool attacked = known == CheckByLastMove && FLAG(last) == FlagE
+                              ? checkedbylastmove(board, S, ksq, FROM(last), TO(last))
+                              : isattack(board, material, S ^ 1, ksq);
+    return attacked ? CheckGiven : CheckNone;
 }
 } // namespace detail
 
@@ -92,10 +118,11 @@ template <unsigned S>
     // Whether the mover is in check decides how much of the legality test is needed; asked once per
     // position, by its first move that can use it.
     const bool plain = piece != King && FLAG(m) != FlagEP;
-    unsigned state = board.checkstate;
-    if (plain && state == CheckUnknown)
-        state = isattack(board, material, O, material.pcelist[King][1]) ? CheckGiven : CheckNone;
-    history.checkstates[n] = static_cast<unsigned char>(state);
+    const unsigned info = board.checkstate;
+    unsigned state = info & 3;
+    if (plain && (state == CheckUnknown || state == CheckByLastMove))
+        state = resolvecheck<S>(board, material, info);
+    history.checkstates[n] = (info & ~3u) | state;
     history.psqsums[n] = {{material.psqope[cW], material.psqope[cB]},
                           {material.psqend[cW], material.psqend[cB]}};
 
@@ -151,7 +178,6 @@ template <unsigned S>
     board.fifty = fifty;
     board.side = O;
     board.ply += 1;
-    board.checkstate = CheckUnknown;
     history.count = n + 1;
     // The old rights, side and en-passant square leave the key and the new ones enter it; an unchanged
     // entry would leave it as it was.
@@ -160,8 +186,14 @@ template <unsigned S>
     if (enpas != oldenpas) key ^= enpas_hash_keys[oldenpas] ^ enpas_hash_keys[enpas];
     board.key = key;
     board.pawnkey = pawnkey;
-    if (plain && state == CheckNone) return discovers(board, material, S, from);
-    return isattack(board, material, O, material.pcelist[King][1]);
+    const unsigned ksq = material.pcelist[King][1];
+    const bool illegal =
+        plain && state == CheckNone ? discovers(board, S, ksq, from) : isattack(board, material, O, ksq);
+    // A legal move leaves the mover safe. The opponent, safe here before the move, can then be checked
+    // only by this move (unless it was castling or en passant, which the test sees in the flag).
+    const unsigned bylast = (info & CheckOtherSafe) ? CheckByLastMove | ((m & 0xFFFF) << 8) : CheckUnknown;
+    board.checkstate = bylast | (illegal ? 0u : unsigned{CheckOtherSafe});
+    return illegal;
 }
 
 // takemove of a move by side S.
@@ -237,6 +269,15 @@ inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsi
     assert(board.ply < MaxPly);
     return board.side == cW ? detail::makeside<cW>(board, material, history, move)
                             : detail::makeside<cB>(board, material, history, move);
+}
+
+// Whether the side to move is in check; the answer is kept in the position for its moves.
+inline bool sidetomoveincheck(cBoard& board, const cMaterial& material) {
+    const unsigned info = board.checkstate;
+    const unsigned state = board.side == cW ? detail::resolvecheck<cW>(board, material, info)
+                                            : detail::resolvecheck<cB>(board, material, info);
+    board.checkstate = (info & ~3u) | state;
+    return state == CheckGiven;
 }
 
 // Undoes the move of the last history record.
