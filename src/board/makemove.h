@@ -102,22 +102,13 @@ inline unsigned resolvecheck(const cBoard& board, const cMaterial& material, uns
 } // namespace detail
 
 namespace detail {
-// makemove for the side S to move (the moved piece is S's, a captured piece the other side's).
+// The first part of every make by side S: the check state of the position (asked once, by its first
+// move that can use it: whether the mover is in check decides how much of the legality test is
+// needed) and the records the take-back reads. Returns the check state as it stood.
 template <unsigned S>
-[[gnu::always_inline]] inline bool makeside(cBoard& board, cMaterial& material, cHistory& history,
-                                            const tMove m) {
-    constexpr unsigned O = S ^ 1;
-    constexpr unsigned Pawn = pwP + S, King = pwK + S;
-    const unsigned from = FROM(m), to = TO(m);
-    unsigned* const squares = board.squares;
-    const unsigned piece = squares[from];
-    const unsigned captured = squares[to];
-    const unsigned oldcastle = board.castle, oldenpas = board.enpas, oldfifty = board.fifty;
-    U64 key = board.key, pawnkey = board.pawnkey;
+[[gnu::always_inline]] inline unsigned recordmove(cBoard& board, const cMaterial& material, cHistory& history,
+                                                  const tMove m, unsigned captured, bool plain) {
     const unsigned n = history.count;
-    // Whether the mover is in check decides how much of the legality test is needed; asked once per
-    // position, by its first move that can use it.
-    const bool plain = piece != King && FLAG(m) != FlagEP;
     const unsigned info = board.checkstate;
     unsigned state = info & 3;
     if (plain && (state == CheckUnknown || state == CheckByLastMove))
@@ -125,19 +116,61 @@ template <unsigned S>
     history.checkstates[n] = (info & ~3u) | state;
     history.psqsums[n] = {{material.psqope[cW], material.psqope[cB]},
                           {material.psqend[cW], material.psqend[cB]}};
-
     sUndo& u = history.entries[n];
     u.move = m;
     u.captured = captured;
-    u.castle = oldcastle;
-    u.enpas = oldenpas;
-    u.fifty = oldfifty;
-    u.key = key;
-    u.pawnkey = pawnkey;
+    u.castle = board.castle;
+    u.enpas = board.enpas;
+    u.fifty = board.fifty;
+    u.key = board.key;
+    u.pawnkey = board.pawnkey;
+    return (info & ~3u) | state;
+}
+
+// The last part: the counters, and whether the mover's king is left attacked. A legal move leaves the
+// mover safe; the opponent, safe before the move, can then be checked only by this move (unless it
+// was castling or en passant, which the test sees in the flag).
+template <unsigned S>
+[[gnu::always_inline]] inline bool finishmove(cBoard& board, const cMaterial& material, cHistory& history,
+                                              const tMove m, unsigned info, bool plain) {
+    board.side = S ^ 1;
+    board.ply += 1;
+    history.count += 1;
+    const unsigned ksq = material.pcelist[pwK + S][1];
+    const bool illegal = plain && (info & 3) == CheckNone ? discovers(board, S, ksq, FROM(m))
+                                                          : isattack(board, material, S ^ 1, ksq);
+    const unsigned bylast = (info & CheckOtherSafe) ? CheckByLastMove | ((m & 0xFFFF) << 8) : CheckUnknown;
+    board.checkstate = bylast | (illegal ? 0u : unsigned{CheckOtherSafe});
+    return illegal;
+}
+
+// The castle-rights, side and en-passant keys of a move: the old entries leave the key and the new
+// ones enter it; an unchanged entry would leave it as it was.
+inline U64 statekeys(unsigned oldcastle, unsigned castle, unsigned oldenpas, unsigned enpas) {
+    U64 k = side_hash_keys[cW] ^ side_hash_keys[cB];
+    if (castle != oldcastle) k ^= castle_hash_keys[oldcastle] ^ castle_hash_keys[castle];
+    if (enpas != oldenpas) k ^= enpas_hash_keys[oldenpas] ^ enpas_hash_keys[enpas];
+    return k;
+}
+
+// makemove for the side S to move, any move (the moved piece is S's, a captured piece the other
+// side's). Castling, en passant and promotions come here; the other moves take makeside's shorter way.
+template <unsigned S>
+[[gnu::noinline]] bool makeany(cBoard& board, cMaterial& material, cHistory& history, const tMove m) {
+    constexpr unsigned O = S ^ 1;
+    constexpr unsigned Pawn = pwP + S, King = pwK + S;
+    const unsigned from = FROM(m), to = TO(m);
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[from];
+    const unsigned captured = squares[to];
+    const unsigned oldcastle = board.castle, oldenpas = board.enpas;
+    U64 key = board.key, pawnkey = board.pawnkey;
+    const bool plain = piece != King && FLAG(m) != FlagEP;
+    const unsigned info = recordmove<S>(board, material, history, m, captured, plain);
 
     const unsigned castle = oldcastle & castlebits[from] & castlebits[to];
     unsigned enpas = NoEnpas;
-    unsigned fifty = oldfifty + 1;
+    unsigned fifty = board.fifty + 1;
     const U64 frombit = sqbit(from), tobit = sqbit(to);
 
     // The captured piece leaves its list before the mover takes its square in the slot map.
@@ -176,54 +209,101 @@ template <unsigned S>
     board.castle = castle;
     board.enpas = enpas;
     board.fifty = fifty;
-    board.side = O;
-    board.ply += 1;
-    history.count = n + 1;
-    // The old rights, side and en-passant square leave the key and the new ones enter it; an unchanged
-    // entry would leave it as it was.
-    key ^= side_hash_keys[cW] ^ side_hash_keys[cB];
-    if (castle != oldcastle) key ^= castle_hash_keys[oldcastle] ^ castle_hash_keys[castle];
-    if (enpas != oldenpas) key ^= enpas_hash_keys[oldenpas] ^ enpas_hash_keys[enpas];
-    board.key = key;
+    board.key = key ^ statekeys(oldcastle, castle, oldenpas, enpas);
     board.pawnkey = pawnkey;
-    const unsigned ksq = material.pcelist[King][1];
-    const bool illegal =
-        plain && state == CheckNone ? discovers(board, S, ksq, from) : isattack(board, material, O, ksq);
-    // A legal move leaves the mover safe. The opponent, safe here before the move, can then be checked
-    // only by this move (unless it was castling or en passant, which the test sees in the flag).
-    const unsigned bylast = (info & CheckOtherSafe) ? CheckByLastMove | ((m & 0xFFFF) << 8) : CheckUnknown;
-    board.checkstate = bylast | (illegal ? 0u : unsigned{CheckOtherSafe});
-    return illegal;
+    return finishmove<S>(board, material, history, m, info, plain);
 }
 
-// takemove of a move by side S.
+// makemove for side S. A move that is neither castling, en passant nor a promotion changes the board
+// on its two squares only (and sets the en-passant square of a double step).
 template <unsigned S>
-[[gnu::always_inline]] inline void takeside(cBoard& board, cMaterial& material, cHistory& history) {
+[[gnu::always_inline]] inline bool makeside(cBoard& board, cMaterial& material, cHistory& history,
+                                            const tMove m) {
+    if (m & 0xF0C000) [[unlikely]]
+        return makeany<S>(board, material, history, m);
     constexpr unsigned O = S ^ 1;
-    constexpr unsigned Pawn = pwP + S;
+    constexpr unsigned Pawn = pwP + S, King = pwK + S;
+    const unsigned from = FROM(m), to = TO(m);
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[from];
+    const unsigned captured = squares[to];
+    const bool plain = piece != King;
+    const unsigned info = recordmove<S>(board, material, history, m, captured, plain);
+    const U64 frombit = sqbit(from), tobit = sqbit(to);
+
+    U64 key = piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
+    unsigned fifty = board.fifty + 1;
+    // The captured piece leaves its list before the mover takes its square in the slot map.
+    if (captured != pEmpty) {
+        fifty = 0;
+        board.occupiedby[O] ^= tobit;
+        material.removepiece(captured, to);
+        material.removepsqt(captured, to);
+        key ^= piece_hash_keys[captured][to];
+        if (captured == pwP || captured == pbP) {
+            material.pawnbb[captured] &= ~tobit;
+            board.pawnkey ^= piece_hash_keys[captured][to];
+        }
+    }
+    squares[to] = piece;
+    squares[from] = pEmpty;
+    board.occupiedby[S] ^= frombit | tobit;
+    material.shiftpiece(piece, from, to);
+    material.movepsqt(piece, from, to);
+
+    unsigned enpas = NoEnpas;
+    if (piece == Pawn) {
+        fifty = 0;
+        board.pawnkey ^= piece_hash_keys[Pawn][from] ^ piece_hash_keys[Pawn][to];
+        material.pawnbb[Pawn] ^= frombit | tobit;
+        if (S == cW ? (ranks[from] == 1 && ranks[to] == 3) : (ranks[from] == 6 && ranks[to] == 4))
+            enpas = S == cW ? to - 16 : to + 16;
+    }
+    const unsigned oldcastle = board.castle, oldenpas = board.enpas;
+    const unsigned castle = oldcastle & castlebits[from] & castlebits[to];
+    board.castle = castle;
+    board.enpas = enpas;
+    board.fifty = fifty;
+    board.key ^= key ^ statekeys(oldcastle, castle, oldenpas, enpas);
+    return finishmove<S>(board, material, history, m, info, plain);
+}
+
+// The first part of every take-back of a move by side S: the counters, the check state, the sums and
+// the recorded fields. Returns the record.
+template <unsigned S>
+[[gnu::always_inline]] inline const sUndo& restoremove(cBoard& board, cMaterial& material,
+                                                       cHistory& history) {
     const unsigned n = history.count - 1;
     history.count = n;
     board.ply -= 1;
+    board.side = S;
     const sUndo& u = history.entries[n];
     board.checkstate = history.checkstates[n];
-    // The piece-square sums come back as recorded; the lists are put back step by step below.
+    // The piece-square sums come back as recorded; the lists are put back step by step.
     const cHistory::sPsqSums& sums = history.psqsums[n];
     material.psqope[cW] = sums.ope[cW];
     material.psqope[cB] = sums.ope[cB];
     material.psqend[cW] = sums.end[cW];
     material.psqend[cB] = sums.end[cB];
-    const tMove m = u.move;
-    const unsigned from = FROM(m), to = TO(m);
-    unsigned* const squares = board.squares;
-    const unsigned piece = squares[to];
-    const unsigned captured = u.captured;
-
     board.key = u.key;
     board.pawnkey = u.pawnkey;
     board.fifty = u.fifty;
     board.enpas = u.enpas;
     // A make only ever clears rights, so the recorded rights are the rights before it.
     board.castle = u.castle;
+    return u;
+}
+
+// takemove of any move by side S; castling, en passant and promotions come here.
+template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& material, cHistory& history) {
+    constexpr unsigned O = S ^ 1;
+    constexpr unsigned Pawn = pwP + S;
+    const sUndo& u = restoremove<S>(board, material, history);
+    const tMove m = u.move;
+    const unsigned from = FROM(m), to = TO(m);
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[to];
+    const unsigned captured = u.captured;
 
     const U64 frombit = sqbit(from), tobit = sqbit(to);
     squares[from] = piece;
@@ -258,7 +338,35 @@ template <unsigned S>
         board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
         material.shiftpiece(r.rook, r.to, r.from);
     }
-    board.side = S;
+}
+
+// takemove of a move by side S; a move that is neither castling, en passant nor a promotion is put back
+// on its two squares.
+template <unsigned S>
+[[gnu::always_inline]] inline void takeside(cBoard& board, cMaterial& material, cHistory& history) {
+    const tMove m = history.entries[history.count - 1].move;
+    if (m & 0xF0C000) [[unlikely]] {
+        takeany<S>(board, material, history);
+        return;
+    }
+    constexpr unsigned O = S ^ 1;
+    constexpr unsigned Pawn = pwP + S;
+    const sUndo& u = restoremove<S>(board, material, history);
+    const unsigned from = FROM(m), to = TO(m);
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[to];
+    const unsigned captured = u.captured;
+    const U64 frombit = sqbit(from), tobit = sqbit(to);
+    squares[from] = piece;
+    squares[to] = captured;
+    board.occupiedby[S] ^= frombit | tobit;
+    material.shiftpiece(piece, to, from);
+    if (piece == Pawn) material.pawnbb[Pawn] ^= tobit | frombit;
+    if (captured != pEmpty) {
+        board.occupiedby[O] |= tobit;
+        material.addpiece(captured, to);
+        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= tobit;
+    }
 }
 } // namespace detail
 
