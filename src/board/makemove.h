@@ -87,6 +87,12 @@ inline bool checkedbylastmove(const cBoard& board, unsigned s, unsigned ksq, uns
     return discovers(board, s, ksq, from);
 }
 
+// isattack, called out of line where it is the rarer way.
+[[gnu::noinline]] inline bool attackedoutofline(const cBoard& board, const cMaterial& material, unsigned side,
+                                                unsigned sq) {
+    return isattack(board, material, side, sq);
+}
+
 // CheckGiven or CheckNone for side S to move, from what the position knows or by a test.
 template <unsigned S>
 inline unsigned resolvecheck(const cBoard& board, const cMaterial& material, unsigned info) {
@@ -96,7 +102,7 @@ inline unsigned resolvecheck(const cBoard& board, const cMaterial& material, uns
     const tMove last = info >> 8;
     const bool attacked = known == CheckByLastMove && FLAG(last) == FlagE
                               ? checkedbylastmove(board, S, ksq, FROM(last), TO(last))
-                              : isattack(board, material, S ^ 1, ksq);
+                              : attackedoutofline(board, material, S ^ 1, ksq);
     return attacked ? CheckGiven : CheckNone;
 }
 } // namespace detail
@@ -138,7 +144,7 @@ template <unsigned S>
     history.count += 1;
     const unsigned ksq = material.pcelist[pwK + S][1];
     const bool illegal = plain && (info & 3) == CheckNone ? discovers(board, S, ksq, FROM(m))
-                                                          : isattack(board, material, S ^ 1, ksq);
+                                                          : attackedoutofline(board, material, S ^ 1, ksq);
     const unsigned bylast = (info & CheckOtherSafe) ? CheckByLastMove | ((m & 0xFFFF) << 8) : CheckUnknown;
     board.checkstate = bylast | (illegal ? 0u : unsigned{CheckOtherSafe});
     return illegal;
@@ -372,7 +378,8 @@ template <unsigned S>
 
 // Plays the move for the side to move; true when it leaves the mover's own king attacked (illegal:
 // the caller takes it back). The callers keep the history below its capacity and the ply below MaxPly.
-inline bool makemove(cBoard& board, cMaterial& material, cHistory& history, unsigned& move) {
+[[gnu::always_inline]] inline bool makemove(cBoard& board, cMaterial& material, cHistory& history,
+                                            unsigned& move) {
     assert(history.hasroom());
     assert(board.ply < MaxPly);
     return board.side == cW ? detail::makeside<cW>(board, material, history, move)
@@ -389,7 +396,7 @@ inline bool sidetomoveincheck(cBoard& board, const cMaterial& material) {
 }
 
 // Undoes the move of the last history record.
-inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
+[[gnu::always_inline]] inline void takemove(cBoard& board, cMaterial& material, cHistory& history) {
     if (board.side == cB)
         detail::takeside<cW>(board, material, history);
     else
