@@ -9,28 +9,45 @@ namespace {
 // none). The captures-only generation has its own code below.
 enum class Gen { All, Unscored };
 
-// Hands one move to the list, scored or not.
+// Where a generation puts its moves: the level of the list, filled from slot 0 with the count kept
+// here and written to the list once at the end.
+struct Sink {
+    cMovelist& movelist;
+    tMove* moves;
+    int* scores;
+    unsigned n = 0;
+};
+
+// Hands one move to the level, scored (as addmove does) or not.
 template <Gen G>
-inline void add(cMovelist& list, unsigned& from, unsigned& to, unsigned& captured, const unsigned& flag,
+inline void add(Sink& out, unsigned& from, unsigned& to, unsigned& captured, const unsigned& flag,
                 const unsigned& promoted, unsigned& ply, unsigned piece, cBoard& board, cMaterial& material) {
-    if constexpr (G == Gen::Unscored)
-        list.storemove(from, to, captured, flag, promoted, ply);
-    else
-        list.addmove(from, to, captured, flag, promoted, ply, piece, board, material);
+    const tMove move = from | (to << 7) | flag | (captured << 16) | (promoted << 20);
+    out.moves[out.n] = move;
+    if constexpr (G != Gen::Unscored) {
+        out.scores[out.n] = -200;
+        out.movelist.ordermove(move, captured, flag, promoted, ply, piece, board, &out.scores[out.n],
+                               material);
+    }
+    ++out.n;
 }
+// A pawn's capture or push, as four promotions from the seventh rank (as addpawnmove does).
 template <Gen G>
-inline void addpawn(cMovelist& list, unsigned& from, unsigned& to, unsigned& captured, unsigned side,
-                    unsigned& ply, unsigned piece, cBoard& board, cMaterial& material) {
-    if constexpr (G == Gen::Unscored)
-        list.storepawnmove(from, to, captured, side, ply);
-    else
-        list.addpawnmove(from, to, captured, side, ply, piece, board, material);
+inline void addpawn(Sink& out, unsigned& from, unsigned& to, unsigned& captured, unsigned side, unsigned& ply,
+                    unsigned piece, cBoard& board, cMaterial& material) {
+    if ((side == cW && ranks[from] == 6) || (side == cB && ranks[from] == 1)) {
+        const unsigned base = side == cW ? 0 : 1;
+        for (unsigned prom : {pwQ + base, pwN + base, pwR + base, pwB + base})
+            add<G>(out, from, to, captured, FlagE, prom, ply, piece, board, material);
+    } else {
+        add<G>(out, from, to, captured, FlagE, 0, ply, piece, board, material);
+    }
 }
 
 // One ray of a slider: the quiet squares up to the nearest piece (found on the occupancy bitboard), then
 // that piece when it is the opponent's.
 template <int K, Gen G>
-inline void slide(cBoard& board, cMaterial& material, cMovelist& list, unsigned from, unsigned piece, int o) {
+inline void slide(cBoard& board, cMaterial& material, Sink& list, unsigned from, unsigned piece, int o) {
     unsigned ply = board.ply;
     unsigned empty = pEmpty;
     const U64 blockers = raymask[K][from] & board.occupied();
@@ -47,7 +64,7 @@ inline void slide(cBoard& board, cMaterial& material, cMovelist& list, unsigned 
 
 // Every piece of one slider code, last slot first, its rays in the order of its step list.
 template <int First, int Count, Gen G>
-inline void slidepieces(cBoard& board, cMaterial& material, cMovelist& list, unsigned piece, int o) {
+inline void slidepieces(cBoard& board, cMaterial& material, Sink& list, unsigned piece, int o) {
     for (unsigned i = material.pcenum[piece]; i >= 1; --i) {
         const unsigned from = material.pcelist[piece][i];
         [&]<int... K>(std::integer_sequence<int, K...>) {
@@ -57,7 +74,7 @@ inline void slidepieces(cBoard& board, cMaterial& material, cMovelist& list, uns
     }
 }
 
-template <Gen G> inline void generate(cBoard& board, cMaterial& material, cMovelist& list) {
+template <Gen G> inline void generate(cBoard& board, cMaterial& material, Sink& list) {
     unsigned ply = board.ply;
     const unsigned s = board.side;
     const int o = static_cast<int>(s ^ 1);
@@ -254,9 +271,10 @@ class Captures {
 } // namespace
 
 void gen_all_moves(cBoard& board, cMaterial& material, cMovelist& list, unsigned hashmove) {
-    list.movecount[board.ply] = 0;
     list.hashmove = hashmove;
-    generate<Gen::All>(board, material, list);
+    Sink out{list, list.moves[board.ply], list.scores[board.ply]};
+    generate<Gen::All>(board, material, out);
+    list.movecount[board.ply] = out.n;
 }
 
 void gen_all_captures(cBoard& board, cMaterial& material, cMovelist& list) {
@@ -264,7 +282,8 @@ void gen_all_captures(cBoard& board, cMaterial& material, cMovelist& list) {
 }
 
 void gen_perft_moves(cBoard& board, cMaterial& material, cMovelist& list) {
-    list.movecount[board.ply] = 0;
     list.hashmove = NullMove;
-    generate<Gen::Unscored>(board, material, list);
+    Sink out{list, list.moves[board.ply], list.scores[board.ply]};
+    generate<Gen::Unscored>(board, material, out);
+    list.movecount[board.ply] = out.n;
 }
