@@ -300,6 +300,28 @@ template <unsigned S>
     return u;
 }
 
+// The mover and the captured piece of a move by side S back on their two squares.
+template <unsigned S>
+[[gnu::always_inline]] inline void putback(cBoard& board, cMaterial& material, const tMove m,
+                                           unsigned captured) {
+    constexpr unsigned O = S ^ 1;
+    constexpr unsigned Pawn = pwP + S;
+    const unsigned from = FROM(m), to = TO(m);
+    unsigned* const squares = board.squares;
+    const unsigned piece = squares[to];
+    const U64 frombit = sqbit(from), tobit = sqbit(to);
+    squares[from] = piece;
+    squares[to] = captured;
+    board.occupiedby[S] ^= frombit | tobit;
+    material.shiftpiece(piece, to, from);
+    if (piece == Pawn) material.pawnbb[Pawn] ^= tobit | frombit;
+    if (captured != pEmpty) {
+        board.occupiedby[O] |= tobit;
+        material.addpiece(captured, to);
+        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= tobit;
+    }
+}
+
 // takemove of any move by side S; castling, en passant and promotions come here.
 template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& material, cHistory& history) {
     constexpr unsigned O = S ^ 1;
@@ -307,23 +329,8 @@ template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& m
     const sUndo& u = restoremove<S>(board, material, history);
     const tMove m = u.move;
     const unsigned from = FROM(m), to = TO(m);
+    putback<S>(board, material, m, u.captured);
     unsigned* const squares = board.squares;
-    const unsigned piece = squares[to];
-    const unsigned captured = u.captured;
-
-    const U64 frombit = sqbit(from), tobit = sqbit(to);
-    squares[from] = piece;
-    squares[to] = captured;
-    board.occupiedby[S] ^= frombit | tobit;
-    material.shiftpiece(piece, to, from);
-    if (piece == Pawn) material.pawnbb[Pawn] ^= tobit | frombit;
-
-    if (captured != pEmpty) {
-        board.occupiedby[O] |= tobit;
-        material.addpiece(captured, to);
-        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= tobit;
-    }
-
     if (FLAG(m) == FlagEP) {
         constexpr unsigned victim = pwP + O;
         const unsigned sq = S == cW ? to - 16 : to + 16;
@@ -333,10 +340,10 @@ template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& m
         material.pawnbb[victim] |= sqbit(sq);
     } else if (PROMOTED(m) != 0) {
         // The promoted piece leaves its list before the pawn takes the square in the slot map.
-        material.removepiece(piece, from);
+        material.removepiece(squares[from], from);
         material.addpiece(Pawn, from);
         squares[from] = Pawn;
-        material.pawnbb[Pawn] |= frombit;
+        material.pawnbb[Pawn] |= sqbit(from);
     } else if (FLAG(m) == FlagCA) {
         const RookStep r = castlerook(S, to);
         squares[r.to] = pEmpty;
@@ -355,24 +362,8 @@ template <unsigned S>
         takeany<S>(board, material, history);
         return;
     }
-    constexpr unsigned O = S ^ 1;
-    constexpr unsigned Pawn = pwP + S;
     const sUndo& u = restoremove<S>(board, material, history);
-    const unsigned from = FROM(m), to = TO(m);
-    unsigned* const squares = board.squares;
-    const unsigned piece = squares[to];
-    const unsigned captured = u.captured;
-    const U64 frombit = sqbit(from), tobit = sqbit(to);
-    squares[from] = piece;
-    squares[to] = captured;
-    board.occupiedby[S] ^= frombit | tobit;
-    material.shiftpiece(piece, to, from);
-    if (piece == Pawn) material.pawnbb[Pawn] ^= tobit | frombit;
-    if (captured != pEmpty) {
-        board.occupiedby[O] |= tobit;
-        material.addpiece(captured, to);
-        if (captured == pwP || captured == pbP) material.pawnbb[captured] |= tobit;
-    }
+    putback<S>(board, material, m, u.captured);
 }
 } // namespace detail
 

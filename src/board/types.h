@@ -7,19 +7,8 @@ using tMove = std::uint32_t;
 
 // Piece codes: odd codes are white.
 enum : unsigned {
-    pEmpty = 0,
-    pwP = 1,
-    pbP = 2,
-    pwN = 3,
-    pbN = 4,
-    pwB = 5,
-    pbB = 6,
-    pwR = 7,
-    pbR = 8,
-    pwQ = 9,
-    pbQ = 10,
-    pwK = 11,
-    pbK = 12
+    pEmpty = 0, pwP = 1, pbP = 2, pwN = 3, pbN = 4, pwB = 5, pbB = 6,
+    pwR = 7, pbR = 8, pwQ = 9, pbQ = 10, pwK = 11, pbK = 12
 };
 
 // Colours; cNone marks a cleared board, NoSide an engine that plays neither side.
