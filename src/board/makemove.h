@@ -38,6 +38,7 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
         const unsigned sq = to + Behind;
         board.squares[sq] = pEmpty;
         board.occupiedby[Base ^ 1] ^= sqbit(sq);
+        board.bypiece[Other] ^= sqbit(sq);
         material.removepiece(Other, sq);
         material.removepsqt(Other, sq);
         key ^= piece_hash_keys[Other][sq];
@@ -49,9 +50,11 @@ inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
         key ^= piece_hash_keys[Pawn][to];
         pawnkey ^= piece_hash_keys[Pawn][to];
         material.pawnbb[Pawn] &= ~sqbit(to);
+        board.bypiece[Pawn] &= ~sqbit(to);
         if (prom != pwN + Base && prom != pwB + Base && prom != pwR + Base && prom != pwQ + Base)
             prompieceerror();
         board.squares[to] = prom;
+        board.bypiece[prom] |= sqbit(to);
         material.addpiece(prom, to);
         material.addpsqt(prom, to);
         key ^= piece_hash_keys[prom][to];
@@ -183,6 +186,7 @@ template <unsigned S>
     if (captured != pEmpty) {
         fifty = 0;
         board.occupiedby[O] ^= tobit;
+        board.bypiece[captured] ^= tobit;
         material.removepiece(captured, to);
         material.removepsqt(captured, to);
         key ^= piece_hash_keys[captured][to];
@@ -195,6 +199,7 @@ template <unsigned S>
     squares[to] = piece;
     squares[from] = pEmpty;
     board.occupiedby[S] ^= frombit | tobit;
+    board.bypiece[piece] ^= frombit | tobit;
     material.shiftpiece(piece, from, to);
     material.movepsqt(piece, from, to);
     key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
@@ -207,6 +212,7 @@ template <unsigned S>
         squares[r.from] = pEmpty;
         squares[r.to] = r.rook;
         board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
+        board.bypiece[r.rook] ^= sqbit(r.from) | sqbit(r.to);
         material.shiftpiece(r.rook, r.from, r.to);
         material.movepsqt(r.rook, r.from, r.to);
         key ^= piece_hash_keys[r.rook][r.from] ^ piece_hash_keys[r.rook][r.to];
@@ -243,6 +249,7 @@ template <unsigned S>
     if (captured != pEmpty) {
         fifty = 0;
         board.occupiedby[O] ^= tobit;
+        board.bypiece[captured] ^= tobit;
         material.removepiece(captured, to);
         material.removepsqt(captured, to);
         key ^= piece_hash_keys[captured][to];
@@ -254,6 +261,7 @@ template <unsigned S>
     squares[to] = piece;
     squares[from] = pEmpty;
     board.occupiedby[S] ^= frombit | tobit;
+    board.bypiece[piece] ^= frombit | tobit;
     material.shiftpiece(piece, from, to);
     material.movepsqt(piece, from, to);
 
@@ -313,10 +321,12 @@ template <unsigned S>
     squares[from] = piece;
     squares[to] = captured;
     board.occupiedby[S] ^= frombit | tobit;
+    board.bypiece[piece] ^= frombit | tobit;
     material.shiftpiece(piece, to, from);
     if (piece == Pawn) material.pawnbb[Pawn] ^= tobit | frombit;
     if (captured != pEmpty) {
         board.occupiedby[O] |= tobit;
+        board.bypiece[captured] |= tobit;
         material.addpiece(captured, to);
         if (captured == pwP || captured == pbP) material.pawnbb[captured] |= tobit;
     }
@@ -336,10 +346,13 @@ template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& m
         const unsigned sq = S == cW ? to - 16 : to + 16;
         squares[sq] = victim;
         board.occupiedby[O] |= sqbit(sq);
+        board.bypiece[victim] |= sqbit(sq);
         material.addpiece(victim, sq);
         material.pawnbb[victim] |= sqbit(sq);
     } else if (PROMOTED(m) != 0) {
         // The promoted piece leaves its list before the pawn takes the square in the slot map.
+        board.bypiece[squares[from]] &= ~sqbit(from);
+        board.bypiece[Pawn] |= sqbit(from);
         material.removepiece(squares[from], from);
         material.addpiece(Pawn, from);
         squares[from] = Pawn;
@@ -349,6 +362,7 @@ template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& m
         squares[r.to] = pEmpty;
         squares[r.from] = r.rook;
         board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
+        board.bypiece[r.rook] ^= sqbit(r.from) | sqbit(r.to);
         material.shiftpiece(r.rook, r.to, r.from);
     }
 }
