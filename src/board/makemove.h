@@ -162,11 +162,27 @@ inline U64 statekeys(unsigned oldcastle, unsigned castle, unsigned oldenpas, uns
     return k;
 }
 
+// The piece of the other side that a move by side S captures on `to` leaves the board, its list, the
+// sums and the keys.
+template <unsigned S>
+[[gnu::always_inline]] inline void takeoff(cBoard& board, cMaterial& material, U64& key, U64& pawnkey,
+                                           unsigned captured, unsigned to) {
+    const U64 tobit = sqbit(to);
+    board.occupiedby[S ^ 1] ^= tobit;
+    board.bypiece[captured] ^= tobit;
+    material.removepiece(captured, to);
+    material.removepsqt(captured, to);
+    key ^= piece_hash_keys[captured][to];
+    if (captured == pwP || captured == pbP) {
+        material.pawnbb[captured] &= ~tobit;
+        pawnkey ^= piece_hash_keys[captured][to];
+    }
+}
+
 // makemove for the side S to move, any move (the moved piece is S's, a captured piece the other
 // side's). Castling, en passant and promotions come here; the other moves take makeside's shorter way.
 template <unsigned S>
 [[gnu::noinline]] bool makeany(cBoard& board, cMaterial& material, cHistory& history, const tMove m) {
-    constexpr unsigned O = S ^ 1;
     constexpr unsigned Pawn = pwP + S, King = pwK + S;
     const unsigned from = FROM(m), to = TO(m);
     unsigned* const squares = board.squares;
@@ -185,15 +201,7 @@ template <unsigned S>
     // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
         fifty = 0;
-        board.occupiedby[O] ^= tobit;
-        board.bypiece[captured] ^= tobit;
-        material.removepiece(captured, to);
-        material.removepsqt(captured, to);
-        key ^= piece_hash_keys[captured][to];
-        if (captured == pwP || captured == pbP) {
-            material.pawnbb[captured] &= ~tobit;
-            pawnkey ^= piece_hash_keys[captured][to];
-        }
+        takeoff<S>(board, material, key, pawnkey, captured, to);
     }
 
     squares[to] = piece;
@@ -233,7 +241,6 @@ template <unsigned S>
                                             const tMove m) {
     if (m & 0xF0C000) [[unlikely]]
         return makeany<S>(board, material, history, m);
-    constexpr unsigned O = S ^ 1;
     constexpr unsigned Pawn = pwP + S, King = pwK + S;
     const unsigned from = FROM(m), to = TO(m);
     unsigned* const squares = board.squares;
@@ -248,15 +255,7 @@ template <unsigned S>
     // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
         fifty = 0;
-        board.occupiedby[O] ^= tobit;
-        board.bypiece[captured] ^= tobit;
-        material.removepiece(captured, to);
-        material.removepsqt(captured, to);
-        key ^= piece_hash_keys[captured][to];
-        if (captured == pwP || captured == pbP) {
-            material.pawnbb[captured] &= ~tobit;
-            board.pawnkey ^= piece_hash_keys[captured][to];
-        }
+        takeoff<S>(board, material, key, board.pawnkey, captured, to);
     }
     squares[to] = piece;
     squares[from] = pEmpty;
