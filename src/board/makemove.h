@@ -25,6 +25,18 @@ inline RookStep castlerook(unsigned side, unsigned kingto) {
     return kingto == 118 ? RookStep{pbR, 119, 117} : RookStep{pbR, 112, 115};
 }
 
+// A piece of side S from one square to an empty one: the board, its bitboards and its list (not the
+// sums or keys).
+template <unsigned S>
+[[gnu::always_inline]] inline void shiftpieceof(cBoard& board, cMaterial& material, unsigned piece,
+                                                unsigned from, unsigned to) {
+    board.squares[from] = pEmpty;
+    board.squares[to] = piece;
+    board.occupiedby[S] ^= sqbit(from) | sqbit(to);
+    board.bypiece[piece] ^= sqbit(from) | sqbit(to);
+    material.shiftpiece(piece, from, to);
+}
+
 // The pawn's part of a move: en-passant removal, promotion, or the en-passant square of a double step.
 template <unsigned Pawn>
 inline void makepawn(cBoard& board, cMaterial& material, U64& key, U64& pawnkey, unsigned& enpas, tMove move,
@@ -196,7 +208,6 @@ template <unsigned S>
     const unsigned castle = oldcastle & castlebits[from] & castlebits[to];
     unsigned enpas = NoEnpas;
     unsigned fifty = board.fifty + 1;
-    const U64 frombit = sqbit(from), tobit = sqbit(to);
 
     // The captured piece leaves its list before the mover takes its square in the slot map.
     if (captured != pEmpty) {
@@ -204,11 +215,7 @@ template <unsigned S>
         takeoff<S>(board, material, key, pawnkey, captured, to);
     }
 
-    squares[to] = piece;
-    squares[from] = pEmpty;
-    board.occupiedby[S] ^= frombit | tobit;
-    board.bypiece[piece] ^= frombit | tobit;
-    material.shiftpiece(piece, from, to);
+    shiftpieceof<S>(board, material, piece, from, to);
     material.movepsqt(piece, from, to);
     key ^= piece_hash_keys[piece][from] ^ piece_hash_keys[piece][to];
 
@@ -217,11 +224,7 @@ template <unsigned S>
         makepawn<Pawn>(board, material, key, pawnkey, enpas, m, from, to);
     } else if (FLAG(m) == FlagCA) {
         const RookStep r = castlerook(S, to);
-        squares[r.from] = pEmpty;
-        squares[r.to] = r.rook;
-        board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
-        board.bypiece[r.rook] ^= sqbit(r.from) | sqbit(r.to);
-        material.shiftpiece(r.rook, r.from, r.to);
+        shiftpieceof<S>(board, material, r.rook, r.from, r.to);
         material.movepsqt(r.rook, r.from, r.to);
         key ^= piece_hash_keys[r.rook][r.from] ^ piece_hash_keys[r.rook][r.to];
     }
@@ -257,11 +260,7 @@ template <unsigned S>
         fifty = 0;
         takeoff<S>(board, material, key, board.pawnkey, captured, to);
     }
-    squares[to] = piece;
-    squares[from] = pEmpty;
-    board.occupiedby[S] ^= frombit | tobit;
-    board.bypiece[piece] ^= frombit | tobit;
-    material.shiftpiece(piece, from, to);
+    shiftpieceof<S>(board, material, piece, from, to);
     material.movepsqt(piece, from, to);
 
     unsigned enpas = NoEnpas;
@@ -358,11 +357,7 @@ template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& m
         material.pawnbb[Pawn] |= sqbit(from);
     } else if (FLAG(m) == FlagCA) {
         const RookStep r = castlerook(S, to);
-        squares[r.to] = pEmpty;
-        squares[r.from] = r.rook;
-        board.occupiedby[S] ^= sqbit(r.from) | sqbit(r.to);
-        board.bypiece[r.rook] ^= sqbit(r.from) | sqbit(r.to);
-        material.shiftpiece(r.rook, r.to, r.from);
+        shiftpieceof<S>(board, material, r.rook, r.to, r.from);
     }
 }
 
