@@ -1,6 +1,7 @@
 // Is a square attacked by a side, and is a side in check; driven by tables indexed by square difference.
 #pragma once
 #include <array>
+#include <bit>
 
 #include "board/board.h"
 #include "board/material.h"
@@ -46,26 +47,23 @@ inline constexpr const std::array<int, 256>& stepfromdelta = detail::deltatables
 // The tables above are built by the compiler; kept so that the start-up sequence reads as one list.
 inline void init_attack_tables() {}
 
-// Pawns by their bitboard, the king and knights by their square difference, and each bishop, rook and
-// queen by its square difference and then the occupancy strictly between it and sq. The piece on sq
-// itself is never looked at; only squares strictly between a slider and sq block it.
+// Pawns, knights and the king by their bitboards and the squares they reach, and each bishop, rook and
+// queen on a line through sq by the occupancy strictly between it and sq. The piece on sq itself is
+// never looked at; only squares strictly between a slider and sq block it.
 inline bool isattack(const cBoard& board, const cMaterial& material, const unsigned& side, unsigned sq) {
     if (material.pawnbb[pwP + side] & pawnattackfrom[side][sq]) return true;
-    const unsigned knight = pwN + side;
-    for (unsigned i = material.pcenum[knight]; i >= 1; --i)
-        if (bitsfromdelta[sq - material.pcelist[knight][i] + 128] & pcebits[pwN]) return true;
-    for (unsigned c = pwB + side; c <= pwQ + side; c += 2) {
-        for (unsigned i = material.pcenum[c]; i >= 1; --i) {
-            const unsigned s = material.pcelist[c][i];
-            const unsigned delta = sq - s + 128;
-            if ((bitsfromdelta[delta] & pcebits[c]) &&
-                !(between(s, sq, dirfromdelta[delta]) & board.occupied()))
-                return true;
-        }
-    }
-    const unsigned king = pwK + side;
-    for (unsigned i = material.pcenum[king]; i >= 1; --i)
-        if (bitsfromdelta[sq - material.pcelist[king][i] + 128] & pcebits[pwK]) return true;
+    const U64* const bb = board.bypiece;
+    if ((knightreach[sq] & bb[pwN + side]) || (kingreach[sq] & bb[pwK + side])) return true;
+    const U64 queens = bb[pwQ + side];
+    U64 sliders =
+        ((bb[pwR + side] | queens) & linereach[0][sq]) | ((bb[pwB + side] | queens) & linereach[1][sq]);
+    if (!sliders) return false;
+    const U64 occupied = board.occupied();
+    do {
+        const unsigned s = static_cast<unsigned>(squarefrom64[std::countr_zero(sliders)]);
+        if (!(between(s, sq, dirfromdelta[sq - s + 128]) & occupied)) return true;
+        sliders &= sliders - 1;
+    } while (sliders);
     return false;
 }
 

@@ -15,6 +15,7 @@ void cBoard::clearboard() {
     fifty = 0;
     castle = 0;
     occupiedby[cW] = occupiedby[cB] = 0;
+    for (U64& b : bypiece) b = 0;
     checkstate = CheckUnknown;
 }
 

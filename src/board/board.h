@@ -16,9 +16,13 @@ class cBoard {
     // of each square that holds a piece), kept by setpiece, clearboard and the make and take-back
     // functions.
     U64 occupiedby[2] = {};
+    // Accelerating state: the squares of each piece code as bitboards (bypiece[pEmpty] stays empty),
+    // kept by the same functions as occupiedby.
+    U64 bypiece[13] = {};
     // Accelerating state: whether the side to move is in check, once makemove has asked (CheckUnknown
-    // until then; kept beside the undo records, so a take-back brings back what the parent knew). Any
-    // change through setpiece, setside or clearboard makes it unknown again.
+    // until then), and what is known before it asks (see the Check values; kept beside the undo
+    // records, so a take-back brings back what the parent knew). Any change through setpiece, setside
+    // or clearboard makes it unknown again.
     unsigned checkstate = CheckUnknown;
 
     void clearboard();
@@ -35,7 +39,12 @@ class cBoard {
         const U64 bit = 1ULL << (((sq >> 4) & 7) * 8 + (sq & 7));
         occupiedby[cW] &= ~bit;
         occupiedby[cB] &= ~bit;
-        if (piece != pEmpty) occupiedby[(piece & 1) ^ 1] |= bit;
+        for (U64& b : bypiece)
+            b &= ~bit;
+        if (piece != pEmpty) {
+            occupiedby[(piece & 1) ^ 1] |= bit;
+            bypiece[piece] |= bit;
+        }
     }
     U64 occupied() const { return occupiedby[cW] | occupiedby[cB]; }
     void setkey(U64 k) { key = k; }

@@ -20,7 +20,7 @@ class cHistory {
     unsigned count = 0;
     // Accelerating state beside the records: the board's check state before each recorded move, given
     // back by the take-back (see cBoard::checkstate).
-    unsigned char checkstates[MaxHistory] = {};
+    unsigned checkstates[MaxHistory] = {};
     // The piece-square sums before each recorded move, which the take-back puts back as they were.
     struct sPsqSums {
         int ope[2], end[2];

@@ -22,8 +22,11 @@ void makenullmove(cBoard& board, cMaterial&, cHistory& history) {
     u.fifty = board.fifty;
     u.key = board.key;
     u.pawnkey = board.pawnkey;
-    history.checkstates[history.count] = static_cast<unsigned char>(board.checkstate);
-    board.checkstate = CheckUnknown;
+    // The side to move next was the side not to move; the passing side, known safe, stays safe.
+    const unsigned info = board.checkstate;
+    history.checkstates[history.count] = info;
+    const unsigned next = (info & CheckOtherSafe) ? CheckNone : CheckUnknown;
+    board.checkstate = next | ((info & 3) == CheckNone ? unsigned{CheckOtherSafe} : 0u);
     board.key ^= side_hash_keys[board.side] ^ enpas_hash_keys[board.enpas];
     board.enpas = NoEnpas;
     board.side ^= 1;

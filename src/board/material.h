@@ -54,6 +54,13 @@ class cMaterial {
         pcelist[piece][i] = to;
         listslot[to] = static_cast<unsigned char>(i);
     }
+    // movepiece for a piece known to stand on `from`: make and take-back, which keep the lists, the slot
+    // map and the board in step, move pieces without the search for the slot.
+    void shiftpiece(unsigned piece, unsigned from, unsigned to) {
+        const unsigned i = listslot[from];
+        pcelist[piece][i] = to;
+        listslot[to] = static_cast<unsigned char>(i);
+    }
     void addpsqt(const unsigned& piece, const unsigned& sq) {
         psqope[colourof(piece)] += psqt[piece][sq];
         psqend[colourof(piece)] += psqt[piece][128 + sq];

@@ -43,8 +43,9 @@ class cMovelist {
     void resetstats() { stats = sOrderStats{}; }
     void resetkillers();
 
-    void addmove(unsigned& from, unsigned& to, unsigned& captured, const unsigned& flag, const unsigned& promoted,
-                 unsigned& ply, unsigned piece, cBoard& board, cMaterial& material) {
+    void addmove(unsigned& from, unsigned& to, unsigned& captured, const unsigned& flag,
+                 const unsigned& promoted, unsigned& ply, unsigned piece, cBoard& board,
+                 cMaterial& material) {
         const tMove move = from | (to << 7) | flag | (captured << 16) | (promoted << 20);
         const unsigned n = movecount[ply];
         moves[ply][n] = move;
@@ -53,8 +54,8 @@ class cMovelist {
         movecount[ply] = n + 1;
     }
 
-    void addpawnmove(unsigned& from, unsigned& to, unsigned& captured, unsigned side, unsigned& ply, unsigned piece,
-                     cBoard& board, cMaterial& material) {
+    void addpawnmove(unsigned& from, unsigned& to, unsigned& captured, unsigned side, unsigned& ply,
+                     unsigned piece, cBoard& board, cMaterial& material) {
         if ((side == cW && ranks[from] == 6) || (side == cB && ranks[from] == 1)) {
             const unsigned base = side == cW ? 0 : 1;
             for (unsigned prom : {pwQ + base, pwN + base, pwR + base, pwB + base})
@@ -64,23 +65,8 @@ class cMovelist {
         }
     }
 
-    // The same move words and order as addmove and addpawnmove, without a score (for perft).
-    void storemove(unsigned from, unsigned to, unsigned captured, unsigned flag, unsigned promoted,
-                   unsigned ply) {
-        moves[ply][movecount[ply]++] = from | (to << 7) | flag | (captured << 16) | (promoted << 20);
-    }
-    void storepawnmove(unsigned from, unsigned to, unsigned captured, unsigned side, unsigned ply) {
-        if ((side == cW && ranks[from] == 6) || (side == cB && ranks[from] == 1)) {
-            const unsigned base = side == cW ? 0 : 1;
-            for (unsigned prom : {pwQ + base, pwN + base, pwR + base, pwB + base})
-                storemove(from, to, captured, FlagE, prom, ply);
-        } else {
-            storemove(from, to, captured, FlagE, 0, ply);
-        }
-    }
-
-    void ordermove(tMove move, unsigned& captured, const unsigned& flag, const unsigned& promoted, unsigned& ply,
-                   unsigned piece, cBoard& board, int* score, cMaterial& material) {
+    void ordermove(tMove move, unsigned& captured, const unsigned& flag, const unsigned& promoted,
+                   unsigned& ply, unsigned piece, cBoard& board, int* score, cMaterial& material) {
         if (move == hashmove && usehashmove) {
             *score = 2600000;
             ++stats.hashmove;
@@ -110,7 +96,8 @@ class cMovelist {
             *score = files[TO(move)] == 2 ? 1000000 : 1100000;
             ++stats.castle;
         } else {
-            const int* const* tabs = material.material[cW] + material.material[cB] > 7776 ? midordertab : endordertab;
+            const int* const* tabs =
+                material.material[cW] + material.material[cB] > 7776 ? midordertab : endordertab;
             curordertab = tabs[piece];
             *score = curordertab[squareto64[TO(move)]] - curordertab[squareto64[FROM(move)]];
             ++stats.histab;

@@ -27,6 +27,8 @@ struct RayTables {
     std::array<std::array<U64, 128>, 2> pawnfrom{};
     // The squares a knight and a king reach from each square.
     std::array<U64, 128> knight{}, king{};
+    // The squares a rook (0) and a bishop (1) reach from each square on an empty board.
+    std::array<std::array<U64, 128>, 2> lines{};
 };
 
 constexpr RayTables makeraytables() {
@@ -39,6 +41,7 @@ constexpr RayTables makeraytables() {
             for (int to = sq + step; to >= 0 && to < 128 && onboard(to); to += step)
                 m |= 1ULL << squareto64[to];
             t.mask[k][sq] = m;
+            t.lines[k < 4 ? 0 : 1][sq] |= m;
         }
         for (int n = 1; n <= 7; ++n)
             t.dirfromdelta[step * n + 128] = static_cast<unsigned char>(k);
@@ -70,6 +73,7 @@ inline constexpr const auto& dirfromdelta = detail::raytables.dirfromdelta;
 inline constexpr const auto& pawnattackfrom = detail::raytables.pawnfrom;
 inline constexpr const auto& knightreach = detail::raytables.knight;
 inline constexpr const auto& kingreach = detail::raytables.king;
+inline constexpr const auto& linereach = detail::raytables.lines;
 
 // The 0x88 square of the nearest piece in a non-empty set of squares along direction k.
 template <int K> inline unsigned nearest(U64 set) {

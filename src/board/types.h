@@ -19,8 +19,11 @@ enum : int { OPE = 0, END = 1 };
 
 constexpr unsigned NoEnpas = 121;
 
-// What a position knows about the side to move's king: not yet tested, not attacked, attacked.
-enum : unsigned { CheckUnknown = 0, CheckNone = 1, CheckGiven = 2 };
+// What a position knows about the side to move's king (cBoard::checkstate), in bits 0-1: not yet
+// tested, not attacked, attacked, or not yet tested but decided by the last move alone (its move word's
+// from-square, to-square and flag in bits 8-23). Bit 2: the side not to move is known not to be
+// attacked.
+enum : unsigned { CheckUnknown = 0, CheckNone = 1, CheckGiven = 2, CheckByLastMove = 3, CheckOtherSafe = 4 };
 
 constexpr unsigned CastleWK = 8, CastleWQ = 4, CastleBK = 2, CastleBQ = 1;
 

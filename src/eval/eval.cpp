@@ -1,6 +1,7 @@
 #include "eval/eval.h"
 
 #include <algorithm>
+#include <bit>
 #include <initializer_list>
 
 #include "board/bitboards.h"
@@ -22,48 +23,82 @@ constexpr unsigned A8 = sq("a8"), B8 = sq("b8"), C8 = sq("c8"), F8 = sq("f8"), G
 constexpr unsigned D2 = sq("d2"), E2 = sq("e2"), D3 = sq("d3"), E3 = sq("e3");
 constexpr unsigned D7 = sq("d7"), E7 = sq("e7"), D6 = sq("d6"), E6 = sq("e6");
 
+// The bitboard of a list of squares.
+constexpr U64 bits(std::initializer_list<unsigned> squares) {
+    U64 b = 0;
+    for (unsigned q : squares)
+        b |= 1ULL << squareto64[q];
+    return b;
+}
+
+// The pieces in a small set (a colour's rooks, queens or minor pieces on a few squares).
+inline int count(U64 set) {
+    int n = 0;
+    for (; set; set &= set - 1)
+        ++n;
+    return n;
+}
+
 // A term's total for each colour, before it is wrapped into a 32-bit block.
 struct sSides {
     std::int64_t w = 0, b = 0;
 };
 
 // Trapped bishops, rooks shut in by their own king and centre pawns blocked by their own minor piece:
-// the penalties each colour pays, the patterns written out so each costs a square test or two.
-sSides blockedsums(const unsigned* s) {
+// the penalties each colour pays, the patterns written out so each costs a square test or two. Each
+// group of patterns is passed over with one occupancy test when none of its squares holds a piece of
+// the colour that would stand there.
+sSides blockedsums(const cBoard& board) {
+    const unsigned* s = board.squares;
+    const U64* bb = board.bypiece;
+    const U64 white = board.occupiedby[cW], black = board.occupiedby[cB];
     sSides r;
     const std::int64_t bishop = cEval::trB, rook = cEval::trR, pawn = cEval::trP;
     // Bishops shut in by an enemy pawn.
-    if (s[A7] == pwB && s[B6] == pbP) r.w -= bishop;
-    if (s[H7] == pwB && s[G6] == pbP) r.w -= bishop;
-    if (s[A6] == pwB && s[B5] == pbP) r.w -= bishop;
-    if (s[H6] == pwB && s[G5] == pbP) r.w -= bishop;
-    if (s[A2] == pbB && s[B3] == pwP) r.b -= bishop;
-    if (s[H2] == pbB && s[G3] == pwP) r.b -= bishop;
-    if (s[A3] == pbB && s[B4] == pwP) r.b -= bishop;
-    if (s[H3] == pbB && s[G4] == pwP) r.b -= bishop;
+    if (white & bits({A7, H7, A6, H6})) {
+        if (s[A7] == pwB && s[B6] == pbP) r.w -= bishop;
+        if (s[H7] == pwB && s[G6] == pbP) r.w -= bishop;
+        if (s[A6] == pwB && s[B5] == pbP) r.w -= bishop;
+        if (s[H6] == pwB && s[G5] == pbP) r.w -= bishop;
+    }
+    if (black & bits({A2, H2, A3, H3})) {
+        if (s[A2] == pbB && s[B3] == pwP) r.b -= bishop;
+        if (s[H2] == pbB && s[G3] == pwP) r.b -= bishop;
+        if (s[A3] == pbB && s[B4] == pwP) r.b -= bishop;
+        if (s[H3] == pbB && s[G4] == pwP) r.b -= bishop;
+    }
     // Rooks shut in by their own uncastled king.
-    if ((s[C1] == pwK || s[B1] == pwK) && (s[A1] == pwR || s[B1] == pwR)) r.w -= rook;
-    if ((s[F1] == pwK || s[G1] == pwK) && (s[H1] == pwR || s[G1] == pwR)) r.w -= rook;
-    if ((s[C8] == pbK || s[B8] == pbK) && (s[A8] == pbR || s[B8] == pbR)) r.b -= rook;
-    if ((s[F8] == pbK || s[G8] == pbK) && (s[H8] == pbR || s[G8] == pbR)) r.b -= rook;
+    if (bb[pwK] & bits({B1, C1, F1, G1})) {
+        if ((bb[pwK] & bits({C1, B1})) && (bb[pwR] & bits({A1, B1}))) r.w -= rook;
+        if ((bb[pwK] & bits({F1, G1})) && (bb[pwR] & bits({H1, G1}))) r.w -= rook;
+    }
+    if (bb[pbK] & bits({B8, C8, F8, G8})) {
+        if ((bb[pbK] & bits({C8, B8})) && (bb[pbR] & bits({A8, B8}))) r.b -= rook;
+        if ((bb[pbK] & bits({F8, G8})) && (bb[pbR] & bits({H8, G8}))) r.b -= rook;
+    }
     // Centre pawns blocked on their starting square by their own minor piece.
-    if (s[D2] == pwP && (s[D3] == pwB || s[D3] == pwN)) r.w -= pawn;
-    if (s[E2] == pwP && (s[E3] == pwB || s[E3] == pwN)) r.w -= pawn;
-    if (s[D7] == pbP && (s[D6] == pbB || s[D6] == pbN)) r.b -= pawn;
-    if (s[E7] == pbP && (s[E6] == pbB || s[E6] == pbN)) r.b -= pawn;
+    if (white & bits({D3, E3})) {
+        if (s[D2] == pwP && (s[D3] == pwB || s[D3] == pwN)) r.w -= pawn;
+        if (s[E2] == pwP && (s[E3] == pwB || s[E3] == pwN)) r.w -= pawn;
+    }
+    if (black & bits({D6, E6})) {
+        if (s[D7] == pbP && (s[D6] == pbB || s[D6] == pbN)) r.b -= pawn;
+        if (s[E7] == pbP && (s[E6] == pbB || s[E6] == pbN)) r.b -= pawn;
+    }
     return r;
 }
 
 // One colour's minor pieces still on their starting squares, and its queen out early while they are.
-template <unsigned Us> std::int64_t developsum(const unsigned* s) {
+template <unsigned Us> std::int64_t developsum(const cBoard& board) {
     constexpr unsigned back = Us == cW ? 0 : 112; // a1 or a8
     constexpr unsigned bishop = Us == cW ? pwB : pbB, knight = Us == cW ? pwN : pbN;
     constexpr unsigned queen = Us == cW ? pwQ : pbQ;
-    const int count =
-        (s[back + 2] == bishop) + (s[back + 5] == bishop) + (s[back + 6] == knight) + (s[back + 1] == knight);
-    if (count == 0) return 0;
-    std::int64_t penalty = count * std::int64_t{cEval::minordev};
-    if (s[back + 3] != queen) penalty += count * std::int64_t{cEval::majorsoon};
+    constexpr U64 bishophome = bits({back + 2, back + 5}), knighthome = bits({back + 1, back + 6});
+    const U64 home = (board.bypiece[bishop] & bishophome) | (board.bypiece[knight] & knighthome);
+    if (!home) return 0;
+    const int n = count(home);
+    std::int64_t penalty = n * std::int64_t{cEval::minordev};
+    if (board.squares[back + 3] != queen) penalty += n * std::int64_t{cEval::majorsoon};
     return -penalty;
 }
 
@@ -80,32 +115,28 @@ template <unsigned Us> bool seventhtarget(const cMaterial& material) {
 }
 
 // One colour's rooks (open and half-open files, the seventh rank) and queens (the seventh rank), the
-// same in both phases. The seventh-rank test is made once, and only when such a piece stands there.
+// same in both phases, found on the bitboards. The seventh-rank test is made once, and only when such a
+// piece stands there.
 template <unsigned Us>
-[[gnu::always_inline]] inline std::int64_t placementsum(const cMaterial& material, bool dorooks,
-                                                        bool doqueens) {
+[[gnu::always_inline]] inline std::int64_t placementsum(const cBoard& board, const cMaterial& material,
+                                                        bool dorooks, bool doqueens) {
     constexpr unsigned rook = Us == cW ? pwR : pbR, queen = Us == cW ? pwQ : pbQ;
-    int held = -1;
-    const auto heldon7 = [&] {
-        if (held < 0) held = seventhtarget<Us>(material) ? 1 : 0;
-        return held != 0;
-    };
+    constexpr U64 rank7 = 0xFFULL << (8 * seventh[Us]);
+    const U64 rooks = dorooks ? board.bypiece[rook] : 0, queens = doqueens ? board.bypiece[queen] : 0;
     std::int64_t sum = 0;
-    if (dorooks) {
+    if (rooks) {
         const U64 own = material.pawnbb[pawns[Us]], enemy = material.pawnbb[pawns[Us ^ 1]];
-        for (unsigned i = 1, n = material.pcenum[rook]; i <= n; ++i) {
-            const unsigned s = material.pcelist[rook][i];
-            const U64 file = file_masks[files[s]];
+        for (U64 r = rooks; r; r &= r - 1) {
+            const U64 file = 0x0101010101010101ULL << (std::countr_zero(r) & 7);
             if (!(own & file)) {
                 sum += cEval::rooksemiopenfile;
                 if (!(enemy & file)) sum += cEval::rookopenfile;
             }
-            if (ranks[s] == seventh[Us] && heldon7()) sum += cEval::rookseventhrank;
         }
     }
-    if (doqueens) {
-        for (unsigned i = 1, n = material.pcenum[queen]; i <= n; ++i)
-            if (ranks[material.pcelist[queen][i]] == seventh[Us] && heldon7()) sum += cEval::queenseventhrank;
+    if (((rooks | queens) & rank7) && seventhtarget<Us>(material)) {
+        sum += count(rooks & rank7) * std::int64_t{cEval::rookseventhrank};
+        sum += count(queens & rank7) * std::int64_t{cEval::queenseventhrank};
     }
     return sum;
 }
@@ -176,19 +207,19 @@ int cEval::eval(const cBoard& board, const cMaterial& material, cPawntable& pawn
     if (evalpawns && !pawntable.probe_pawn(pawns[cW], pawns[cB], board.pawnkey))
         score_pawnmiss(board, material, pawntable);
 
-    const sSides place = {placementsum<cW>(material, evalrooks, evalqueens),
-                          placementsum<cB>(material, evalrooks, evalqueens)};
+    const sSides place = {placementsum<cW>(board, material, evalrooks, evalqueens),
+                          placementsum<cB>(board, material, evalrooks, evalqueens)};
     pos[cW][OPE] = pos[cW][END] = static_cast<int>(place.w);
     pos[cB][OPE] = pos[cB][END] = static_cast<int>(place.b);
 
     sSides blocked;
-    if (evalblocked) blocked = blockedsums(board.squares);
+    if (evalblocked) blocked = blockedsums(board);
     blo[cW][OPE] = static_cast<int>(blocked.w);
     blo[cB][OPE] = static_cast<int>(blocked.b);
     blo[cW][END] = blo[cB][END] = 0;
 
     sSides develop;
-    if (evaldevelopment) develop = {developsum<cW>(board.squares), developsum<cB>(board.squares)};
+    if (evaldevelopment) develop = {developsum<cW>(board), developsum<cB>(board)};
     dev[cW][OPE] = static_cast<int>(develop.w);
     dev[cB][OPE] = static_cast<int>(develop.b);
     dev[cW][END] = dev[cB][END] = 0;
@@ -214,12 +245,12 @@ int cEval::lazyeval(const cBoard& board, const cMaterial& material) const {
     return blendscore(ope, end, gamephase(material), board.side);
 }
 
-void cEval::score_rooks(const cBoard&, const cMaterial& material) {
-    addpos(placementsum<cW>(material, true, false), placementsum<cB>(material, true, false));
+void cEval::score_rooks(const cBoard& board, const cMaterial& material) {
+    addpos(placementsum<cW>(board, material, true, false), placementsum<cB>(board, material, true, false));
 }
 
-void cEval::score_queens(const cBoard&, const cMaterial& material) {
-    addpos(placementsum<cW>(material, false, true), placementsum<cB>(material, false, true));
+void cEval::score_queens(const cBoard& board, const cMaterial& material) {
+    addpos(placementsum<cW>(board, material, false, true), placementsum<cB>(board, material, false, true));
 }
 
 void cEval::addpos(std::int64_t white, std::int64_t black) {
@@ -230,14 +261,14 @@ void cEval::addpos(std::int64_t white, std::int64_t black) {
 }
 
 void cEval::score_blocked(const cBoard& board) {
-    const sSides penalty = blockedsums(board.squares);
+    const sSides penalty = blockedsums(board);
     addto(blo[cW][OPE], penalty.w);
     addto(blo[cB][OPE], penalty.b);
 }
 
 void cEval::score_development(const cBoard& board) {
-    addto(dev[cW][OPE], developsum<cW>(board.squares));
-    addto(dev[cB][OPE], developsum<cB>(board.squares));
+    addto(dev[cW][OPE], developsum<cW>(board));
+    addto(dev[cB][OPE], developsum<cB>(board));
 }
 
 void cEval::logeval(const cBoard& board, const cMaterial& material, cPawntable& pawntable) {

@@ -114,7 +114,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
             pawntable.prefetch(board.pawnkey);
         }
 
-        const bool givescheck = incheck(board, material, board.side);
+        const bool givescheck = sidetomoveincheck(board, material);
         unsigned extension = 0;
         if (givescheck) {
             ++checkext;

@@ -267,4 +267,42 @@ TEST(MakeMove, IncrementalEqualsScratchOnEveryNode) {
         EXPECT_GT(nodes, 400u) << fen;
     }
 }
+// The check state a position keeps (known, or left to the last move) answers as a full attack test
+// does, at every node of a walk whose lines also pass the turn: after each null move by a side not in
+// check, and for every move made below it.
+void checkstatewalk(Position& p, int depth, bool nullbelow) {
+    const unsigned side = p.board.side;
+    const bool inchk = incheck(p.board, p.material, side);
+    ASSERT_EQ(sidetomoveincheck(p.board, p.material), inchk) << fenfromboard(p.board, p.material);
+    if (depth == 0) return;
+    if (nullbelow && !inchk) {
+        makenullmove(p.board, p.material, p.history);
+        checkstatewalk(p, depth - 1, false);
+        takenullmove(p.board, p.history);
+    }
+    const std::vector<tMove> moves = generated(p);
+    for (tMove m : moves) {
+        const bool illegal = makemove(p.board, p.material, p.history, m);
+        ASSERT_EQ(illegal, incheck(p.board, p.material, side)) << printmove(m);
+        if (!illegal) checkstatewalk(p, depth - 1, nullbelow);
+        takemove(p.board, p.material, p.history);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+TEST(MakeMove, KeptCheckStateMatchesAFullAttackTestThroughMovesAndNullMoves) {
+    const char* const fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
+        "4k3/8/8/8/1B6/8/3R4/R3K2R w KQ - 0 1",
+    };
+    for (const char* fen : fens) {
+        auto p = makeposition(fen);
+        ASSERT_TRUE(p);
+        checkstatewalk(*p, 3, true);
+        ASSERT_FALSE(HasFatalFailure()) << fen;
+    }
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The generators against a plain reference written here: over the trees of a few positions, every node's
 // move lists (full, captures only, unscored) hold the same move words in the same order, every move's
-// legality answer agrees with a board-walking attack test, and the occupancy bitboards match the squares.
+// legality answer agrees with a board-walking attack test, and the occupancy bitboards (by colour and by
+// piece) match the squares.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,6 +141,13 @@ U64 occupancy(const cBoard& b, int side) {
     return bits;
 }
 
+U64 squaresof(const cBoard& b, unsigned piece) {
+    U64 bits = 0;
+    for (int i = 0; i < 64; ++i)
+        if (b.squares[squarefrom64[i]] == piece) bits |= 1ULL << i;
+    return bits;
+}
+
 int kingsquare(const cBoard& b, int side) {
     for (int sq = 0; sq < 128; ++sq)
         if (on(sq) && b.squares[sq] == pwK + static_cast<unsigned>(side)) return sq;
@@ -151,6 +159,9 @@ U64 crosscheck(Position& p, int depth, const std::string& fen) {
     const std::string where = fen + " at " + fenfromboard(p.board, p.material);
     EXPECT_EQ(p.board.occupiedby[cW], occupancy(p.board, 0)) << where;
     EXPECT_EQ(p.board.occupiedby[cB], occupancy(p.board, 1)) << where;
+    for (unsigned piece = pEmpty; piece <= pbK; ++piece)
+        EXPECT_EQ(p.board.bypiece[piece], piece == pEmpty ? 0 : squaresof(p.board, piece))
+            << where << " " << piece;
     gen_all_captures(p.board, p.material, p.list);
     EXPECT_EQ(level(p), reference(p.board, p.material, true)) << where;
     gen_perft_moves(p.board, p.material, p.list);
