@@ -10,8 +10,8 @@
 #include "board/strutil.h"
 #include "search/searcher.h"
 
-// Perft reads no ordering scores, so it generates without them. One ply above the leaves each legal
-// move is counted where it is made, instead of by a call for the leaf.
+// Perft reads no ordering scores, so it generates without them. One ply above the leaves the legal
+// moves are counted, most of them without being made, instead of by a call for each leaf.
 [[gnu::flatten]] void cSearcher::go(unsigned depth) {
     if (depth == 0) {
         ++nodes;
@@ -19,9 +19,7 @@
     }
     gen_perft_moves(board, material, movelist);
     if (depth == 1) {
-        U64 leaves = 0;
-        visitlegalmoves(board, material, history, movelist, [&](tMove) { ++leaves; });
-        nodes += leaves;
+        nodes += countlegalleaves(board, material, history, movelist);
         return;
     }
     visitlegalmoves(board, material, history, movelist, [&](tMove) { go(depth - 1); });
