@@ -52,7 +52,7 @@ inline U64 countlegalleaves(cBoard& board, cMaterial& material, cHistory& histor
     for (unsigned i = 0; i < count; ++i) {
         tMove move = list.moves[ply][i];
         const unsigned from = FROM(move);
-        if (!checked && !(move & 0xF0C000) && board.squares[from] != king &&
+        if (!checked && !(move & SpecialMoveBits) && board.squares[from] != king &&
             !(bitsfromdelta[from - ksq + 128] & pcebits[pwQ])) {
             ++leaves;
             continue;

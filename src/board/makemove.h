@@ -242,7 +242,7 @@ template <unsigned S>
 template <unsigned S>
 [[gnu::always_inline]] inline bool makeside(cBoard& board, cMaterial& material, cHistory& history,
                                             const tMove m) {
-    if (m & 0xF0C000) [[unlikely]]
+    if (m & SpecialMoveBits) [[unlikely]]
         return makeany<S>(board, material, history, m);
     constexpr unsigned Pawn = pwP + S, King = pwK + S;
     const unsigned from = FROM(m), to = TO(m);
@@ -366,7 +366,7 @@ template <unsigned S> [[gnu::noinline]] void takeany(cBoard& board, cMaterial& m
 template <unsigned S>
 [[gnu::always_inline]] inline void takeside(cBoard& board, cMaterial& material, cHistory& history) {
     const tMove m = history.entries[history.count - 1].move;
-    if (m & 0xF0C000) [[unlikely]] {
+    if (m & SpecialMoveBits) [[unlikely]] {
         takeany<S>(board, material, history);
         return;
     }

@@ -37,6 +37,9 @@ constexpr unsigned TO(tMove m) { return (m >> 7) & 0x7F; }
 constexpr unsigned FLAG(tMove m) { return m & 0xC000; }
 constexpr unsigned CAPTURED(tMove m) { return (m >> 16) & 0xF; }
 constexpr unsigned PROMOTED(tMove m) { return (m >> 20) & 0xF; }
+// The bits set in the move word of castling, en passant and a promotion: the moves that change more
+// than their two squares.
+constexpr unsigned SpecialMoveBits = 0xF0C000;
 
 constexpr int MateScore = 32768;
 constexpr int MateBound = 32568;

@@ -77,16 +77,10 @@ void cClock::setdepthlimit(unsigned d, bool alone) {
 }
 
 void cClock::settimelimit(std::int64_t ms) {
+    // An empty control clears the game clock's control and the depth cap.
+    setcontrollimit(0, 0, 0);
     settimepermove(ms);
     fixedtime = true;
-    for (unsigned side : {cW, cB}) {
-        setmovestogo(0, side);
-        setsessiontime(0, side);
-        setinc(0, side);
-    }
-    movespercontrol = 0;
-    fixeddepth = false;
-    setdepth(MaxPly);
 }
 
 void cClock::setclocklimit(std::int64_t timeleft, unsigned side) {
