@@ -15,6 +15,19 @@ namespace {
 constexpr U64 PollInterval = 2048;
 } // namespace
 
+bool cSearcher::pollstop() {
+    nextpoll = nodes + qnodes + PollInterval;
+    // The first two iterations run to a deadline of their own, so that a search answers with a move
+    // when its budget is nothing; later ones stop at the budget.
+    const bool late = searchdepth > 2;
+    if ((late ? clock.timeup() : clock.firsttimeup()) || checkinput()) {
+        stopsearch = 1;
+        logonly("Search timeout\n");
+        return true;
+    }
+    return false;
+}
+
 int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool inchk) {
     const unsigned ply = board.ply;
 
@@ -24,16 +37,7 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
         return 0;
     }
 
-    // Once the count has reached the mark, not only at exact multiples of the interval: the capture
-    // search below a node can add thousands of nodes at once and pass over every multiple.
-    if (searchdepth > 2 && nodes + qnodes >= nextpoll) {
-        nextpoll = nodes + qnodes + PollInterval;
-        if (clock.timeup() || checkinput()) {
-            stopsearch = 1;
-            logonly("Search timeout\n");
-            return 0;
-        }
-    }
+    if (polldue() && pollstop()) return 0;
 
     if (atlimit()) {
         if (ply < MaxPly) pvlength[ply] = ply;
@@ -169,6 +173,8 @@ int cSearcher::alphabeta(int alpha, int beta, int depth, bool nullallowed, bool 
 }
 
 int cSearcher::quies(int alpha, int beta) {
+    // A capture search can run to millions of nodes in a crowded position: it polls like the main one.
+    if (polldue() && pollstop()) return 0;
     if (atlimit()) return evaluator.eval(board, material, pawntable);
     if (checkdraw()) return 0;
 
@@ -192,6 +198,7 @@ int cSearcher::quies(int alpha, int beta) {
         if (board.pawnkey != pawnkey) pawntable.prefetch(board.pawnkey);
         const int score = -quies(-beta, -alpha);
         takemove(board, material, history);
+        if (stopsearch == 1) return 0;
         if (score >= beta) return beta;
         if (score > alpha) alpha = score;
     }

@@ -17,6 +17,17 @@ std::int64_t asms(std::int64_t time) { return std::clamp<std::int64_t>(time, 0, 
 std::int64_t withinclock(std::int64_t budget, std::int64_t timeleft) {
     return std::min(budget, timeleft - std::min<std::int64_t>(100, timeleft / 2));
 }
+
+// The least time the first two iterations get, when the move's time allows it: far more than they take
+// in an ordinary position, far less than any clock a GUI gives.
+constexpr std::int64_t FirstIterationsFloor = 50;
+
+// The first iterations' budget: the move's budget, raised to the floor as far as the time the move
+// may take (with the clock's margin) allows; with no time known the floor alone.
+std::int64_t firstbudget(std::int64_t budget, std::int64_t available) {
+    const std::int64_t room = available > 0 ? withinclock(available, available) : FirstIterationsFloor;
+    return std::max(budget, std::min(FirstIterationsFloor, room));
+}
 } // namespace
 
 void cClock::start() {
@@ -33,6 +44,12 @@ std::int64_t cClock::time_elapsed() const { return (running ? now() : stopmark) 
 
 bool cClock::timeup() {
     if (now() - starttime <= stoptime - starttime) return false;
+    stop();
+    return true;
+}
+
+bool cClock::firsttimeup() {
+    if (now() - starttime <= firststoptime - starttime) return false;
     stop();
     return true;
 }
@@ -60,7 +77,7 @@ void cClock::settimepermove(std::int64_t time) { timepermove = std::max<std::int
 void cClock::resettimeparam(unsigned side) {
     depth = MaxPly;
     if (side <= cB) movetime[side] = sessiontime[side] = inc[side] = movestogo[side] = 0;
-    timepermove = starttime = stoptime = alloctime = 0;
+    timepermove = starttime = stoptime = alloctime = firstalloctime = firststoptime = 0;
     fixedtime = fixeddepth = false;
     movespercontrol = 0;
 }
@@ -109,24 +126,27 @@ void cClock::allocatemovetime(unsigned side, unsigned mode) {
     const std::int64_t togo = known ? movestogo[side] : 0;
 
     if (mode & (SearchPonder | SearchInfinite)) {
-        alloctime = InfiniteTime;
+        alloctime = firstalloctime = InfiniteTime;
         depth = MaxPly;
         logonly("allocating ininfinte time control\n");
     } else if (fixeddepth) {
-        alloctime = InfiniteTime;
+        alloctime = firstalloctime = InfiniteTime;
         logonly("allocating maxtime due to depth limited game\n");
     } else if (asms(timepermove) != 0) {
         const std::int64_t fixed = asms(timepermove);
         alloctime = withinclock(std::max<std::int64_t>(fixed - 200, 0), fixed);
+        firstalloctime = firstbudget(alloctime, fixed);
         logonly("allocating time per move control\n");
     } else if (togo != 0) {
         // (togo * inc + time) / togo, without the product.
         alloctime = std::max<std::int64_t>(increment + timeleft / togo - 499, 0);
         if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
+        firstalloctime = firstbudget(alloctime, timeleft);
         logonly("allocating moves to go time control\n");
     } else {
         alloctime = timeleft / 30 + increment;
         if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
+        firstalloctime = firstbudget(alloctime, timeleft);
         logonly("allocating general time left control\n");
     }
 }
@@ -137,6 +157,7 @@ void cClock::startsearchtimer(unsigned side, unsigned mode, bool) {
     start();
     starttime = startmark;
     stoptime = starttime + alloctime;
+    firststoptime = starttime + firstalloctime;
     if (depth > MaxPly) depth = MaxPly;
     logonly("starting timer starttime ", starttime, " movetime ", alloctime, " stoptime ", stoptime,
             " depth ", depth);

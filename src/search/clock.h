@@ -23,6 +23,11 @@ class cClock {
     std::int64_t starttime = 0;
     std::int64_t stoptime = 0;
     std::int64_t alloctime = 0;
+    // The first two iterations stop at a deadline of their own: the budget, but never less than a short
+    // floor that the move's own time allows, so that a budget of nothing still lets them finish in any
+    // ordinary position while a crowded one cannot hold the move past its clock.
+    std::int64_t firstalloctime = 0;
+    std::int64_t firststoptime = 0;
     std::int64_t pondered = 0;
     // Where readings come from; tests put a clock of their own here.
     std::int64_t (*now)() = clock_ms;
@@ -32,6 +37,8 @@ class cClock {
     std::int64_t time_elapsed() const;
     // True once more time than the budget has passed since the search started; stops the timer then.
     bool timeup();
+    // The same test against the deadline of the first two iterations.
+    bool firsttimeup();
     void print_time_elapsed() const;
 
     // Negative times are stored as 0; a side other than cW or cB is ignored.

@@ -19,6 +19,7 @@ int cSearcher::checkinput() {
     stdin_readline(line, MaxInputLine);
     std::memcpy(inputline, line.data(), line.size());
     inputline[line.size()] = '\0';
+    inputlength = line.size();
     commandpending = true;
     logonly("search interrupted with ", line, "\n");
 
@@ -41,7 +42,8 @@ int cSearcher::checkinput() {
 bool cSearcher::takependingline(std::string& line) {
     if (!commandpending) return false;
     commandpending = false;
-    line = inputline;
+    // Whole, NUL bytes included, so that the loop answers the line as it would have read it itself.
+    line.assign(inputline, inputlength);
     const std::size_t end = line.find('\n');
     if (end != std::string::npos) line.erase(end);
     return true;

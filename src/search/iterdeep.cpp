@@ -62,7 +62,11 @@ void cSearcher::iter_deep() {
     for (unsigned d = 1;; ++d) {
         searchdepth = d;
         const int score = presearch(d);
-        if (d > 2 && stopsearch == 1) return;
+        // A stopped iteration is discarded; nothing is printed for it.
+        if (stopsearch == 1) {
+            if (d <= 2) answerinterrupted();
+            return;
+        }
         loopcleanup(score);
         updateiteration(score, d);
         if (d + 1 > maxdepth) return;
@@ -81,6 +85,20 @@ int cSearcher::presearch(unsigned depth) {
         if (lo < score && score < hi) return score;
     }
     return alphabeta(-MateScore, MateScore, d, true, inchk);
+}
+
+void cSearcher::answerinterrupted() {
+    // Row 0 of the line holds a root move only once one has been searched to the end at this depth;
+    // the root's own poll may stop before the row is emptied, and then it still holds the last
+    // finished iteration's line.
+    if (pvlength[0] > 0) {
+        bestmove = pv[0][0];
+        pondermove = pvlength[0] > 1 ? pv[0][1] : movefromhash(bestmove);
+    }
+    if (bestmove == NullMove && board.ply < MaxPly) {
+        bestmove = firstlegalmove(board, material, history, movelist);
+        pondermove = NullMove;
+    }
 }
 
 void cSearcher::loopcleanup(int score) {

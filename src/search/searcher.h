@@ -32,6 +32,8 @@ class cSearcher {
     unsigned pvlength[MaxPly] = {};
     tMove pv[MaxPly][MaxPly];
     char inputline[MaxInputLine + 2] = {};
+    // The length of the line in inputline, which may hold NUL bytes of its own.
+    std::size_t inputlength = 0;
     unsigned searchdepth = 0;
     int lastscore = -MateScore;
     unsigned maxdepth = 0;
@@ -132,6 +134,16 @@ class cSearcher {
     void showinivals();
 
   private:
+    // The clock and the input are polled in both searches, in every iteration, each time the node count
+    // (nodes + qnodes) reaches the mark, not only at exact multiples of the interval: the capture search
+    // below one node can add thousands of nodes at once and pass over every multiple.
+    bool polldue() const { return nodes + qnodes >= nextpoll; }
+    // Polls now and sets the next mark; true, with the search told to stop, when the time is up or a
+    // line waiting on the input stops it.
+    bool pollstop();
+    // A search stopped before its second iteration finished still answers: the best root move of the
+    // interrupted iteration, else that of the first iteration, else the first legal move.
+    void answerinterrupted();
     // Starts the clock for a search in the mode; the Windows build first names the mode on the report.
     void starttimer(unsigned side, unsigned mode, bool ponderhit);
     // A node that may not go deeper: the ply limit, or a history with no room for the line to grow.

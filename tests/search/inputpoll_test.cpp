@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "board/legal.h"
 #include "platform/stdinput.h"
 #include "searchsetup.h"
 #include "stdin_fd.h"
@@ -149,20 +150,32 @@ TEST(InputPoll, LongLineIsCutAndTheRestStays) {
     EXPECT_EQ(nextline(), "next");
 }
 
-TEST(InputPoll, SearchStopsOnALineAfterTheSecondIteration) {
+TEST(InputPoll, ALineWaitingAtTheStartStopsTheFirstIterationAndAMoveIsStillGiven) {
     StdinPipe in;
     auto s = polling(startfen);
     s->clock.setmovetime(300000, cW);
     s->clock.setmovetime(300000, cB);
     in.send("quit\n");
-    s->report = cReport::quiet();
+    ReportCapture out(*s);
     s->compute();
     EXPECT_EQ(s->stopsearch, 1u);
-    EXPECT_GE(s->searchdepth, 3u);
-    EXPECT_LT(s->searchdepth, 8u);
-    EXPECT_NE(s->bestmove, NullMove);
+    EXPECT_EQ(s->searchdepth, 1u);
+    // The root's first poll stopped it before any move was searched: the first legal move answers.
+    EXPECT_EQ(s->nodes + s->qnodes, 0u);
+    EXPECT_EQ(s->bestmove, firstlegalmove(s->board, s->material, s->history, s->movelist));
+    EXPECT_EQ(out.text().find("info "), std::string::npos) << out.text();
     EXPECT_TRUE(s->commandpending);
     EXPECT_STREQ(s->inputline, "quit");
+}
+
+TEST(InputPoll, ALineWithANulByteIsHandedOverWhole) {
+    StdinPipe in;
+    auto s = polling(startfen);
+    in.send(std::string("usermove e2e4\0junk\n", 19));
+    EXPECT_EQ(s->checkinput(), 1);
+    std::string line;
+    ASSERT_TRUE(s->takependingline(line));
+    EXPECT_EQ(line, std::string("usermove e2e4\0junk", 18));
 }
 
 TEST(InputPoll, PonderSearchTurnsIntoATimedSearch) {

@@ -208,11 +208,16 @@ TEST(SearchLimits, PlyAndHistoryLimitsMakeLeaves) {
     }
 }
 
+// A clock that reads 0 when the search starts and 1 ms ever after.
+std::int64_t onemsafter() {
+    static int readings = 0;
+    return readings++ == 0 ? 0 : 1;
+}
+
 TEST(SearchLimits, ABudgetOfZeroStopsAtTheFirstPollOfIteration3) {
     // Many pieces en prise: the capture search below each node runs to hundreds of nodes, so the node
-    // count passes over multiples of the poll interval between two nodes of the main search (with this
-    // game's history it passed over all of them in iterations 3 and 4). The first two iterations take
-    // far longer than the budget's millisecond.
+    // count passes over multiples of the poll interval between two nodes of the main search. The budget
+    // is spent from the first millisecond on, but the first two iterations run to their own deadline.
     auto s = searcherat("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 48);
     for (const char* text : {"a2a3", "a6d3", "e5c4", "f6g4", "f3g3", "a8b8", "g2h3"}) {
         s->board.ply = 0;
@@ -224,8 +229,10 @@ TEST(SearchLimits, ABudgetOfZeroStopsAtTheFirstPollOfIteration3) {
         makemove(s->board, s->material, s->history, move);
     }
     s->clock.setdepthlimit(MaxPly, false);
+    s->clock.now = onemsafter;
     ReportCapture out(*s);
     s->compute();
+    EXPECT_EQ(s->clock.alloctime, 0);
     EXPECT_NE(s->bestmove, NullMove);
     EXPECT_NE(out.text().find("info depth 2 "), std::string::npos) << out.text();
     EXPECT_EQ(out.text().find("info depth 3 "), std::string::npos) << out.text();

@@ -12,8 +12,11 @@
 #include "reportcapture.h"
 #include "search/searcher.h"
 
+// The timer is started too, so that a test may run the tree search without compute: the search polls
+// the clock from its first node.
 inline void setfixeddepth(cSearcher& s, unsigned depth) {
     s.clock.searchtodepth(depth);
+    s.clock.startsearchtimer(s.board.side, SearchNormal, false);
     s.noinput = true;
 }
 
