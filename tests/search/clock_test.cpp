@@ -213,6 +213,48 @@ TEST(Clock, TimeIsUpFromTheMillisecondAfterTheStopTime) {
     }
 }
 
+TEST(Clock, TheFirstIterationsRunToTheBudgetOrAShortFloorInsideTheMovesTime) {
+    struct Case {
+        const char* name;
+        Control control;
+        unsigned mode;
+        std::int64_t alloctime, firstalloctime;
+    };
+    constexpr std::int64_t Inf = InfiniteTime;
+    const Case cases[] = {
+        {"budget above the floor", {300000}, SearchNormal, 10000, 10000},
+        {"fixed second", {0, 0, 1000}, SearchNormal, 800, 800},
+        {"fixed 100 ms: no budget, the floor", {0, 0, 100}, SearchNormal, 0, 50},
+        {"fixed 60 ms: the floor within the time", {0, 0, 60}, SearchNormal, 0, 30},
+        {"fixed 2 ms", {0, 0, 2}, SearchNormal, 0, 1},
+        {"150 ms left", {150}, SearchNormal, 5, 50},
+        {"80 ms left with moves to go", {80, 0, 0, 10}, SearchNormal, 0, 40},
+        {"no time known", {}, SearchNormal, 0, 50},
+        {"depth-limited", {300000, 0, 0, 0, true, 5}, SearchNormal, Inf, Inf},
+        {"infinite", {100}, SearchInfinite, Inf, Inf},
+        {"ponder", {0, 0, 100}, SearchPonder, Inf, Inf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cClock clock = fakeclocked(1000);
+        clock.resetlimits();
+        clock.setmovetime(c.control.timeleft, cW);
+        clock.settimepermove(c.control.permove);
+        clock.setmovestogo(c.control.togo, cW);
+        clock.fixeddepth = c.control.fixeddepth;
+        clock.startsearchtimer(cW, c.mode, false);
+        EXPECT_EQ(clock.alloctime, c.alloctime);
+        EXPECT_EQ(clock.firstalloctime, c.firstalloctime);
+        EXPECT_EQ(clock.firststoptime, 1000 + c.firstalloctime);
+        // Up from the millisecond after the deadline, as the budget's own test.
+        fakenow_ms = 1000 + c.firstalloctime;
+        EXPECT_FALSE(clock.firsttimeup());
+        fakenow_ms += 1;
+        EXPECT_TRUE(clock.firsttimeup());
+        EXPECT_FALSE(clock.running);
+    }
+}
+
 TEST(Clock, PonderHitRestartsTheBudgetFromThatMoment) {
     cClock clock = fakeclocked();
     clock.setmovetime(60000, cW);

@@ -1,0 +1,150 @@
+// Searches in crowded positions, where the capture search below one root move runs to millions of
+// nodes: the engine keeps to its clock and obeys every line at once, in its first iterations as in the
+// later ones, in both protocols and in analysis.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "protocol/uci_session.h"
+#include "protocol/xboard_helpers.h"
+#include "variant.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+// Fourteen queens; three queens a side among many other pieces. Neither ends its second iteration in
+// a second, and the first takes longer than a GUI line may wait.
+const std::vector<std::string> Crowded = {
+    "qqqqkqqq/8/8/8/8/8/8/QQQQKQQQ w - - 0 1",
+    "3q2nK/3kpppP/r1pP1Pp1/2bQ3R/NP4P1/3q1Qq1/1nRB1Br1/Q2qbN1Q w - - 0 1",
+};
+
+// The longest wait for the answer to a line sent during a search: the poll comes every 2048 nodes,
+// which the sanitizer build, an emulator or wine make slower, but a search that does not poll keeps a
+// line waiting for seconds.
+constexpr long PromptMs = 500;
+
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool isamove(const std::string& line, const std::string& prefix) {
+    return std::regex_search(line, std::regex("^" + prefix + "[a-h][1-8][a-h][1-8][qrbn]?( |$)"));
+}
+} // namespace
+
+TEST(CrowdedSearch, UciKeepsItsClockAndAnswersAtOnce) {
+    for (const std::string& fen : Crowded) {
+        SCOPED_TRACE(fen);
+        cUci u;
+        u.s.send("position fen " + fen);
+        u.sync();
+
+        auto sent = Clock::now();
+        u.s.send("go movetime 100");
+        EXPECT_TRUE(isamove(u.s.expect("^bestmove ", UciReplyMs), "bestmove "));
+        EXPECT_LT(msince(sent), 100 + PromptMs);
+        u.sync();
+
+        u.s.send("go infinite");
+        pause(20);
+        sent = Clock::now();
+        u.s.send("isready");
+        u.s.expect("^readyok$", UciReplyMs);
+        EXPECT_LT(msince(sent), PromptMs);
+        sent = Clock::now();
+        u.s.send("stop");
+        EXPECT_TRUE(isamove(u.s.expect("^bestmove ", UciReplyMs), "bestmove "));
+        EXPECT_LT(msince(sent), PromptMs);
+        u.sync();
+    }
+}
+
+TEST(CrowdedSearch, XboardKeepsItsClockAndAnswersAtOnce) {
+    for (const std::string& fen : Crowded) {
+        SCOPED_TRACE(fen);
+        xb::cXboard e;
+        e.send("protover 2");
+        e.send("force");
+        e.send("setboard " + fen);
+        e.send("st 1");
+        e.sync();
+        auto sent = Clock::now();
+        e.send("go");
+        EXPECT_FALSE(e.move().empty());
+        EXPECT_LT(xb::ms_since(sent), 1000 + PromptMs);
+
+        // A line that stops a search answers it at once: a ping, a move now, and in analysis a ping
+        // and the end of analysis.
+        e.send("force");
+        e.send("setboard " + fen);
+        e.send("st 60");
+        e.send("go");
+        pause(50);
+        sent = Clock::now();
+        e.send("ping 7");
+        e.expect("^pong 7$");
+        EXPECT_LT(xb::ms_since(sent), PromptMs);
+
+        e.send("force");
+        e.send("setboard " + fen);
+        e.send("go");
+        pause(50);
+        sent = Clock::now();
+        e.send("?");
+        EXPECT_FALSE(e.move().empty());
+        EXPECT_LT(xb::ms_since(sent), PromptMs);
+
+        e.send("force");
+        e.send("setboard " + fen);
+        e.send("analyze");
+        pause(50);
+        sent = Clock::now();
+        e.send("ping 8");
+        e.expect("^pong 8$");
+        EXPECT_LT(xb::ms_since(sent), PromptMs);
+        sent = Clock::now();
+        e.send("exit");
+        e.sync();
+        EXPECT_LT(xb::ms_since(sent), PromptMs);
+    }
+}
+
+TEST(CrowdedSearch, QuitAndTheEndOfInputEndTheSearchAtOnce) {
+    struct Case {
+        const char* name;
+        bool uci;
+        std::vector<std::string> lines; // after the position, up to the search that runs
+        bool closeinput;                // the end of input instead of "quit"
+    };
+    const std::vector<Case> cases = {
+        {"uci go infinite, quit", true, {"go infinite"}, false},
+        {"uci go movetime, end of input", true, {"go movetime 60000"}, true},
+        {"xboard go, quit", false, {"st 60", "go"}, false},
+        {"xboard analysis, end of input", false, {"analyze"}, true},
+        {"xboard sd 30 on a game clock, quit", false, {"sd 30", "level 0 5 0", "time 30000", "go"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cSession s;
+        s.writefile("kestrum.ini", "tablehash 16\n");
+        s.start();
+        if (c.uci) {
+            s.send("uci");
+            s.send("position fen " + Crowded[0]);
+        } else {
+            s.send("xboard");
+            s.send("protover 2");
+            s.send("force");
+            s.send("setboard " + Crowded[0]);
+        }
+        for (const std::string& line : c.lines)
+            s.send(line);
+        pause(50);
+        const auto sent = Clock::now();
+        if (c.closeinput)
+            s.closeinput();
+        else
+            s.send("quit");
+        EXPECT_TRUE(s.expect_exit(0, xb::Wait));
+        EXPECT_LT(xb::ms_since(sent), PromptMs);
+    }
+}
