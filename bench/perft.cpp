@@ -1,6 +1,7 @@
 // Times perft through the searcher's own perft, the code the xboard "perftfile" command runs for each
-// position of its suite (every leaf made and taken back, no hashing, no bulk counting), and prints the
-// leaf nodes, the time and the nodes per second; a wrong count fails the run.
+// position of its suite (every leaf move made, counted when legal and taken back; no hashing, no
+// counting of the last ply without making its moves), and prints the leaf nodes, the time and the
+// nodes per second; a wrong count fails the run.
 #include <chrono>
 #include <cstdio>
 #include <memory>

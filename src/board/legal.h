@@ -36,33 +36,6 @@ inline bool visitlegalmoves(cBoard& board, cMaterial& material, cHistory& histor
     return true;
 }
 
-// The number of legal moves of the list's level at the board's ply, which the caller has generated.
-// With the mover not in check, a move that is neither the king's nor castling, en passant or a
-// promotion, from a square on no line to the mover's king, cannot leave the king attacked: it is
-// counted without being made. The others are made, tested and taken back. The count is that of
-// visitlegalmoves, but captures not made leave the piece lists in another order: this is for perft's
-// leaves, whose counts do not depend on that order.
-inline U64 countlegalleaves(cBoard& board, cMaterial& material, cHistory& history, const cMovelist& list) {
-    const unsigned ply = board.ply;
-    const unsigned count = list.movecount[ply];
-    const bool checked = sidetomoveincheck(board, material);
-    const unsigned king = pwK + board.side;
-    const unsigned ksq = material.pcelist[king][1];
-    U64 leaves = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        tMove move = list.moves[ply][i];
-        const unsigned from = FROM(move);
-        if (!checked && !(move & SpecialMoveBits) && board.squares[from] != king &&
-            !(bitsfromdelta[from - ksq + 128] & pcebits[pwQ])) {
-            ++leaves;
-            continue;
-        }
-        if (!makemove(board, material, history, move)) ++leaves;
-        takemove(board, material, history);
-    }
-    return leaves;
-}
-
 // Whether a move generated for this position leaves the mover's king safe (made and taken back).
 bool islegal(cBoard& board, cMaterial& material, cHistory& history, tMove move);
 // Plays a move generated for this position when it leaves the mover's king safe; otherwise takes it

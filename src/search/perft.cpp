@@ -10,8 +10,9 @@
 #include "board/strutil.h"
 #include "search/searcher.h"
 
-// Perft reads no ordering scores, so it generates without them. One ply above the leaves the legal
-// moves are counted, most of them without being made, instead of by a call for each leaf.
+// Perft reads no ordering scores, so it generates without them. Every leaf move is made and taken
+// back, so the count checks makemove and takemove too; one ply above the leaves each legal move is
+// counted where it is made, instead of by a call for the leaf.
 [[gnu::flatten]] void cSearcher::go(unsigned depth) {
     if (depth == 0) {
         ++nodes;
@@ -19,7 +20,9 @@
     }
     gen_perft_moves(board, material, movelist);
     if (depth == 1) {
-        nodes += countlegalleaves(board, material, history, movelist);
+        U64 leaves = 0;
+        visitlegalmoves(board, material, history, movelist, [&](tMove) { ++leaves; });
+        nodes += leaves;
         return;
     }
     visitlegalmoves(board, material, history, movelist, [&](tMove) { go(depth - 1); });

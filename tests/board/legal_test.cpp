@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "board/fen.h"
 #include "board/legal.h"
 #include "board/movegen.h"
 #include "moves_fixture.h"
@@ -110,42 +109,5 @@ TEST(Legal, OneMoveAskedAboutOrPlayed) {
     EXPECT_TRUE(makelegalmove(p->board, p->material, p->history, king));
     EXPECT_EQ(p->history.count, 1u);
     EXPECT_EQ(p->board.squares[0x05], unsigned(pwK));
-}
-
-// At every node of a short walk the leaf count, which makes only the moves that need the full test,
-// equals the count of the moves made and found legal, and leaves the position whole.
-void compareleafcounts(Position& p, int depth, unsigned& nodes) {
-    gen_perft_moves(p.board, p.material, p.list);
-    unsigned made = 0;
-    visitlegalmoves(p.board, p.material, p.history, p.list, [&](tMove) { ++made; });
-    const U64 key = p.board.key;
-    const unsigned records = p.history.count;
-    ASSERT_EQ(countlegalleaves(p.board, p.material, p.history, p.list), made)
-        << fenfromboard(p.board, p.material);
-    EXPECT_EQ(p.board.key, key);
-    EXPECT_EQ(p.history.count, records);
-    ++nodes;
-    if (depth == 0 || ::testing::Test::HasFailure()) return;
-    visitlegalmoves(p.board, p.material, p.history, p.list,
-                    [&](tMove) { compareleafcounts(p, depth - 1, nodes); });
-}
-
-TEST(Legal, LeafCountEqualsTheMovesMadeOverShortWalks) {
-    // Pins, checks, en passant (also a pinned one), castling through attacked squares, promotions.
-    const char* const fens[] = {
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-        "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1",
-    };
-    for (const char* fen : fens) {
-        SCOPED_TRACE(fen);
-        auto p = makeposition(fen);
-        ASSERT_TRUE(p);
-        unsigned nodes = 0;
-        compareleafcounts(*p, 2, nodes);
-        EXPECT_GT(nodes, 10u);
-    }
 }
 } // namespace
