@@ -173,4 +173,49 @@ TEST(HostileInput, NoLineToTheGuiReadsAsAFailedStart) {
     }
 }
 
+
+// A line holding a NUL byte gets the same answer whether the loop reads it while idle or the search's
+// poll takes it: the whole line is the command, not the part before the NUL.
+TEST(HostileInput, ALineWithANulByteIsAnsweredAlikeIdleOrDuringASearch) {
+    const std::string nul("\0junk", 5);
+    struct Case {
+        const char* name;
+        bool uci;
+        std::string line;   // holds the NUL
+        std::string answer; // what follows it, up to the next sync
+        std::string search; // the search the line stops
+    };
+    const std::vector<Case> cases = {
+        {"uci position", true, "position startpos moves e2e4" + nul, " ERROR parsing e2e4" + nul, "go infinite"},
+        {"xboard usermove", false, "usermove e2e4" + nul, "Illegal move: e2e4" + nul, "analyze"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool searching : {false, true}) {
+            SCOPED_TRACE(searching ? "during a search" : "idle");
+            cSession s;
+            s.writefile("kestrum.ini", "tablehash 16\n");
+            s.start();
+            s.send(c.uci ? "uci" : "xboard");
+            if (!c.uci) s.send("force");
+            if (searching) {
+                s.send(c.search);
+                s.expect(c.uci ? "^info depth 1 " : "^1 ", Wait);
+            }
+            const std::size_t mark = s.output().size();
+            s.send(c.line);
+            s.send(c.uci ? "isready" : "ping 1");
+            s.expect(c.uci ? "^readyok$" : "^pong 1$", Wait);
+            const std::string reply = s.output().substr(mark);
+            EXPECT_NE(reply.find(c.answer), std::string::npos) << reply;
+            // The move before the NUL was not played: the position is the start position still.
+            s.send("print");
+            s.send(c.uci ? "isready" : "ping 2");
+            s.expect(c.uci ? "^readyok$" : "^pong 2$", Wait);
+            EXPECT_NE(s.output().find(" side 0 enpas 121 "), std::string::npos) << s.output();
+            s.send("quit");
+            s.expect_exit(0, Wait);
+        }
+    }
+}
 } // namespace
