@@ -74,37 +74,32 @@ TEST(CrowdedSearch, XboardKeepsItsClockAndAnswersAtOnce) {
 
         // A line that stops a search answers it at once: a ping, a move now, and in analysis a ping
         // and the end of analysis.
-        e.send("force");
-        e.send("setboard " + fen);
+        struct Stop {
+            const char* search; // what starts the search
+            const char* line;   // what is sent 50 ms into it
+            const char* answer; // the answer's pattern
+        };
+        const Stop stops[] = {
+            {"go", "ping 7", "^pong 7$"},
+            {"go", "?", "^move "},
+            {"analyze", "ping 8", "^pong 8$"},
+            {"analyze", "exit", "^pong 9$"},
+        };
         e.send("st 60");
-        e.send("go");
-        pause(50);
-        sent = Clock::now();
-        e.send("ping 7");
-        e.expect("^pong 7$");
-        EXPECT_LT(xb::ms_since(sent), PromptMs);
-
+        for (const Stop& stop : stops) {
+            SCOPED_TRACE(stop.line);
+            e.send("force");
+            e.send("setboard " + fen);
+            e.send(stop.search);
+            pause(50);
+            sent = Clock::now();
+            e.send(stop.line);
+            if (std::string(stop.line) == "exit") e.send("ping 9");
+            e.expect(stop.answer);
+            EXPECT_LT(xb::ms_since(sent), PromptMs);
+        }
         e.send("force");
-        e.send("setboard " + fen);
-        e.send("go");
-        pause(50);
-        sent = Clock::now();
-        e.send("?");
-        EXPECT_FALSE(e.move().empty());
-        EXPECT_LT(xb::ms_since(sent), PromptMs);
-
-        e.send("force");
-        e.send("setboard " + fen);
-        e.send("analyze");
-        pause(50);
-        sent = Clock::now();
-        e.send("ping 8");
-        e.expect("^pong 8$");
-        EXPECT_LT(xb::ms_since(sent), PromptMs);
-        sent = Clock::now();
-        e.send("exit");
         e.sync();
-        EXPECT_LT(xb::ms_since(sent), PromptMs);
     }
 }
 
