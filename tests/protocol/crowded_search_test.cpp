@@ -44,12 +44,15 @@ TEST(CrowdedSearch, UciKeepsItsClockAndAnswersAtOnce) {
         EXPECT_LT(msince(sent), 100 + PromptMs);
         u.sync();
 
+        const std::size_t mark = u.s.output().size();
         u.s.send("go infinite");
         pause(20);
         sent = Clock::now();
         u.s.send("isready");
         u.s.expect("^readyok$", UciReplyMs);
         EXPECT_LT(msince(sent), PromptMs);
+        // Answered within the first two iterations, which take far longer here.
+        EXPECT_EQ(u.s.output().find("info depth 2 ", mark), std::string::npos) << u.s.output();
         sent = Clock::now();
         u.s.send("stop");
         EXPECT_TRUE(isamove(u.s.expect("^bestmove ", UciReplyMs), "bestmove "));
