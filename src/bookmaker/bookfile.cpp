@@ -60,6 +60,7 @@ std::string booktemppath(const std::string& target) { return target + ".tmp"; }
 bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& records, bool keepold) {
     const std::string temp = booktemppath(target);
     std::error_code error;
+    if (fs::exists(fs::symlink_status(temp, error))) return false;
     bool ok = true;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -85,6 +86,15 @@ bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& 
     }
     if (!ok) fs::remove(temp, error);
     return ok;
+}
+
+bool bookwritable(const std::string& name) {
+    std::error_code error;
+    const fs::perms perms = fs::status(name, error).permissions();
+    if (error || (perms & fs::perms::owner_write) == fs::perms::none) return false;
+    // Opened for appending and closed at once: the file is not changed.
+    const std::ofstream probe(name, std::ios::binary | std::ios::app);
+    return probe.is_open();
 }
 
 bool samefile(const std::string& a, const std::string& b) {

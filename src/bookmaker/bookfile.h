@@ -18,7 +18,13 @@ std::string booktemppath(const std::string& target);
 // Writes the records to a temporary file beside the target (after a copy of the target's current
 // contents when keepold is set), checks every write and the close, then renames it over the target.
 // On any failure the temporary file is removed, the target is left as it was and false is returned.
+// Something already at the temporary path is not ours: it fails the write and is left alone.
 bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& records, bool keepold);
+
+// Whether an existing book may be replaced: its permission bits let its owner write it (on Windows:
+// no read-only attribute) and this process can open it for writing. The bits are read as well as
+// tried because a process with administrator rights can open any file.
+bool bookwritable(const std::string& name);
 
 // Whether two paths name the same file (or would, for paths that do not exist yet).
 bool samefile(const std::string& a, const std::string& b);

@@ -66,15 +66,18 @@ bool cBookmake::pathsallowed() const {
             return false;
         }
     }
-    if (options.append != 1) {
-        // Records are added after the file's contents, so those must be whole records.
-        std::error_code error;
-        const auto size = std::filesystem::file_size(options.outfile, error);
-        if (!error && size % BookRecordSize != 0) {
-            std::cout << "\n refused: " << options.outfile << " is " << size
-                      << " bytes, not a whole number of book records; not adding to it ";
-            return false;
-        }
+    // Records are added after the book's contents or merged with them, so those must be whole
+    // records; a merge would otherwise drop the partial one.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(options.outfile, error);
+    if (!error && size % BookRecordSize != 0) {
+        std::cout << "\n refused: " << options.outfile << " is " << size
+                  << " bytes, not a whole number of book records; not adding to it ";
+        return false;
+    }
+    if (std::filesystem::is_regular_file(options.outfile, error) && !bookwritable(options.outfile)) {
+        std::cout << "\n refused: " << options.outfile << " is not writable; it is left as it was ";
+        return false;
     }
     return true;
 }
@@ -86,8 +89,8 @@ bool cBookmake::readpgn() {
     sWorkbook book;
     if (options.append == 1 && !readlist(book)) return false;
     if (!pgn.is_open()) {
+        // The run has failed, so nothing is written: the old book stays as it was.
         std::cout << "\nNo " << options.pgnfile << " found !!";
-        writebook(book);
         return false;
     }
     readgames(pgn, book);
@@ -200,6 +203,10 @@ bool cBookmake::writebook(sWorkbook& book) {
     std::cout << "\ntrimmed to " << kept.size() << " entries ";
     if (!replacebookfile(options.outfile, kept, options.append != 1)) {
         std::cout << "\n book file " << options.outfile << " could not be written; it is left as it was ";
+        std::error_code error;
+        const std::string temp = booktemppath(options.outfile);
+        if (std::filesystem::exists(std::filesystem::symlink_status(temp, error)))
+            std::cout << "\n " << temp << " is in the way of the new book; move it away and run again ";
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "bookmake_helpers.h"
 
 #include <limits>
+#include <map>
 
 #include "alloccount.h"
 #include "board/legal.h"
@@ -81,12 +82,7 @@ TEST_F(BookmakeFiles, AppendFiltersTheMergedBookAndCountsSaturate) {
     writefile("games.pgn", "1. e4 e5 *\n");
     auto old = oldbook();
     old[0].count = std::numeric_limits<std::int32_t>::max();
-    // A partial record at the end of the old book is dropped.
     writerecords("old.bin", old);
-    {
-        std::ofstream tail("old.bin", std::ios::binary | std::ios::app);
-        tail << "partial";
-    }
     const sRun run = runmaker({"-p", "games.pgn", "-a", "-e", "old.bin", "-c", "3"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\ntrimmed to 2 entries "), std::string::npos) << run.output;
@@ -109,7 +105,6 @@ TEST_F(BookmakeFiles, AFailedWriteLeavesTheBookAsItWas) {
     } cases[] = {
         {{"-p", "games.pgn", "-o", "book.bin"}},
         {{"-p", "games.pgn", "-a", "-e", "book.bin"}},
-        {{"-p", "missing.pgn", "-a", "-e", "book.bin"}},
     };
     for (const auto& c : cases) {
         writerecords("book.bin", oldbook());
@@ -131,16 +126,6 @@ TEST_F(BookmakeFiles, AFailedWriteLeavesTheBookAsItWas) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("could not be written"), std::string::npos) << run.output;
     EXPECT_EQ(readfile("blocker"), "");
-}
-
-TEST_F(BookmakeFiles, AMissingPgnInAppendModeRewritesTheBookAndFails) {
-    writerecords("book.bin", oldbook());
-    const std::string before = readfile("book.bin");
-    const sRun run = runmaker({"-p", "missing.pgn", "-a", "-e", "book.bin"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("\nNo missing.pgn found !!\ntrimmed to 3 entries "), std::string::npos)
-        << run.output;
-    EXPECT_EQ(readfile("book.bin"), before);
 }
 
 TEST_F(BookmakeFiles, ABookThatCannotBeReadOrHeldFailsTheRunAndIsLeftAsItWas) {
@@ -227,3 +212,144 @@ TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
         }
     }
 }
+
+namespace {
+namespace fs = std::filesystem;
+
+// Everything below the working directory: each path with its kind, permission bits and bytes.
+std::map<std::string, std::string> snapshot() {
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
+        const fs::file_status status = entry.symlink_status();
+        std::ostringstream text;
+        text << static_cast<int>(status.type()) << ' ' << std::oct
+             << static_cast<unsigned>(status.permissions());
+        if (fs::is_regular_file(status)) text << ' ' << readfile(entry.path().string());
+        files[entry.path().generic_string()] = text.str();
+    }
+    return files;
+}
+
+std::string changes(const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after) {
+    std::string changed;
+    for (const auto& [name, state] : before) {
+        const auto now = after.find(name);
+        if (now == after.end())
+            changed += " removed " + name;
+        else if (now->second != state)
+            changed += " changed " + name;
+    }
+    for (const auto& [name, state] : after)
+        if (!before.count(name)) changed += " added " + name;
+    return changed;
+}
+
+void setwritable(const fs::path& name, bool writable) {
+    fs::permissions(name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    writable ? fs::perm_options::add : fs::perm_options::remove);
+}
+
+enum class eLock { None, Book, Folder };
+
+struct sFailedRun {
+    const char* name;
+    std::vector<std::string> words;
+    std::string message; // what the run prints about its failure
+    eLock lock = eLock::None;
+};
+
+// A case by its name in the test's output.
+void PrintTo(const sFailedRun& c, std::ostream* out) { *out << c.name; }
+
+// Fixture of every form: games.pgn, a book (book.bin, and locked/book.bin inside a folder), a book
+// with a partial last record (odd.bin), a folder in the place of a book (folder.bin) and of a PGN
+// file (pgn.dir), and a file where the new book would be written first (taken/book.bin.tmp).
+const sFailedRun failedruns[] = {
+    {"MissingPgnMerging", {"-p", "missing.pgn", "-a", "-e", "book.bin"}, "\nNo missing.pgn found !!"},
+    {"MissingPgnMergingWithCount",
+     {"-p", "missing.pgn", "-a", "-e", "book.bin", "-c", "3"},
+     "\nNo missing.pgn found !!"},
+    {"MissingPgnMergingWithDepth",
+     {"-p", "missing.pgn", "-a", "-e", "book.bin", "-d", "2"},
+     "\nNo missing.pgn found !!"},
+    {"MissingPgnAdding", {"-p", "missing.pgn", "-o", "book.bin", "-c", "3"}, "\nNo missing.pgn found !!"},
+    {"MissingPgnAndMissingBook",
+     {"-p", "missing.pgn", "-a", "-e", "absent.bin"},
+     "\nno current book -> absent.bin\n\nNo missing.pgn found !!"},
+    // The Windows library does not open a folder as a file at all.
+    {"PgnThatCannotBeRead",
+     {"-p", "pgn.dir", "-a", "-e", "book.bin"},
+     WindowsBuild ? "\nNo pgn.dir found !!" : "\n error reading pgn.dir; no book written "},
+    {"BookThatCannotBeRead",
+     {"-p", "games.pgn", "-a", "-e", "folder.bin"},
+     "\n cannot read book file folder.bin; it is left as it was "},
+    {"PartialRecordAdding",
+     {"-p", "games.pgn", "-o", "odd.bin"},
+     "\n refused: odd.bin is 79 bytes, not a whole number of book records; not adding to it "},
+    {"PartialRecordMerging",
+     {"-p", "games.pgn", "-a", "-e", "odd.bin"},
+     "\n refused: odd.bin is 79 bytes, not a whole number of book records; not adding to it "},
+    {"ReadOnlyBookMerging",
+     {"-p", "games.pgn", "-a", "-e", "book.bin"},
+     "\n refused: book.bin is not writable; it is left as it was ",
+     eLock::Book},
+    {"ReadOnlyBookAdding",
+     {"-p", "games.pgn", "-o", "book.bin"},
+     "\n refused: book.bin is not writable; it is left as it was ",
+     eLock::Book},
+    {"TemporaryPathTaken",
+     {"-p", "games.pgn", "-a", "-e", "taken/book.bin"},
+     "\n book file taken/book.bin could not be written; it is left as it was "
+     "\n taken/book.bin.tmp is in the way of the new book; move it away and run again "},
+    {"UnwritableFolder",
+     {"-p", "games.pgn", "-a", "-e", "locked/book.bin"},
+     "\n book file locked/book.bin could not be written; it is left as it was ",
+     eLock::Folder},
+};
+} // namespace
+
+class BookmakeFailedRun : public BookmakeDir, public ::testing::WithParamInterface<sFailedRun> {
+  protected:
+    void TearDown() override {
+        // Locked files and folders could not be removed otherwise.
+        std::error_code error;
+        for (const fs::path& name : {fs::path("book.bin"), fs::path("locked")})
+            if (fs::exists(name, error)) setwritable(name, true);
+        BookmakeDir::TearDown();
+    }
+};
+
+TEST_P(BookmakeFailedRun, LeavesEveryFileAsItWas) {
+    const sFailedRun& c = GetParam();
+    writefile("games.pgn", "1. e4 e5 2. Nf3 Nc6 *\n1. d4 d5 *\n");
+    // Counts 5, 0 and 3: -c 3 would drop a record, -d 2 would change nothing.
+    writerecords("book.bin", oldbook());
+    writefile("odd.bin", readfile("book.bin") + "partial");
+    fs::create_directories("folder.bin");
+    fs::create_directories("pgn.dir");
+    fs::create_directories("taken");
+    writerecords("taken/book.bin", oldbook());
+    writefile("taken/book.bin.tmp", "not the maker's");
+    fs::create_directories("locked");
+    writerecords("locked/book.bin", oldbook());
+    if (c.lock == eLock::Book) setwritable("book.bin", false);
+    if (c.lock == eLock::Folder) {
+        setwritable("locked", false);
+        const bool created = std::ofstream("locked/probe").is_open();
+        if (created) {
+            fs::remove("locked/probe");
+            GTEST_SKIP() << "this process can create files in a folder without write permission (it "
+                            "runs with administrator rights, or the file system has no mode bits), "
+                            "so no folder here is unwritable";
+        }
+    }
+    const auto before = snapshot();
+    const sRun run = runmaker(c.words);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(changes(before, snapshot()), "") << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BookmakeFailedRun, ::testing::ValuesIn(failedruns),
+                         [](const ::testing::TestParamInfo<sFailedRun>& info) { return info.param.name; });

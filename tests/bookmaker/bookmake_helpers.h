@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -110,8 +111,11 @@ class BookmakeDir : public ::testing::Test {
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::random_device random;
+        // A parameterised test's name holds a '/'.
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir = std::filesystem::temp_directory_path() /
-              ("kestrum-bookmake-" + std::string(info->name()) + "-" + std::to_string(random()));
+              ("kestrum-bookmake-" + name + "-" + std::to_string(random()));
         std::filesystem::create_directories(dir);
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
