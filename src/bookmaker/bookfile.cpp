@@ -57,10 +57,15 @@ eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out
 
 std::string booktemppath(const std::string& target) { return target + ".tmp"; }
 
+bool booktempinway(const std::string& target) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(booktemppath(target), error));
+}
+
 bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& records, bool keepold) {
     const std::string temp = booktemppath(target);
     std::error_code error;
-    if (fs::exists(fs::symlink_status(temp, error))) return false;
+    if (booktempinway(target)) return false;
     bool ok = true;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -14,6 +14,8 @@ eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out
 
 // Where the new book is written before it replaces the target.
 std::string booktemppath(const std::string& target);
+// Whether something (a file, a folder, a link) already stands at the target's temporary path.
+bool booktempinway(const std::string& target);
 
 // Writes the records to a temporary file beside the target (after a copy of the target's current
 // contents when keepold is set), checks every write and the close, then renames it over the target.

@@ -203,10 +203,9 @@ bool cBookmake::writebook(sWorkbook& book) {
     std::cout << "\ntrimmed to " << kept.size() << " entries ";
     if (!replacebookfile(options.outfile, kept, options.append != 1)) {
         std::cout << "\n book file " << options.outfile << " could not be written; it is left as it was ";
-        std::error_code error;
-        const std::string temp = booktemppath(options.outfile);
-        if (std::filesystem::exists(std::filesystem::symlink_status(temp, error)))
-            std::cout << "\n " << temp << " is in the way of the new book; move it away and run again ";
+        if (booktempinway(options.outfile))
+            std::cout << "\n " << booktemppath(options.outfile)
+                      << " is in the way of the new book; move it away and run again ";
         return false;
     }
     return true;

@@ -42,14 +42,8 @@ void cClock::stop() {
 
 std::int64_t cClock::time_elapsed() const { return (running ? now() : stopmark) - startmark; }
 
-bool cClock::timeup() {
-    if (now() - starttime <= stoptime - starttime) return false;
-    stop();
-    return true;
-}
-
-bool cClock::firsttimeup() {
-    if (now() - starttime <= firststoptime - starttime) return false;
+bool cClock::pastdeadline(std::int64_t deadline) {
+    if (now() - starttime <= deadline - starttime) return false;
     stop();
     return true;
 }

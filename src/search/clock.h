@@ -36,9 +36,9 @@ class cClock {
     void stop();
     std::int64_t time_elapsed() const;
     // True once more time than the budget has passed since the search started; stops the timer then.
-    bool timeup();
+    bool timeup() { return pastdeadline(stoptime); }
     // The same test against the deadline of the first two iterations.
-    bool firsttimeup();
+    bool firsttimeup() { return pastdeadline(firststoptime); }
     void print_time_elapsed() const;
 
     // Negative times are stored as 0; a side other than cW or cB is ignored.
@@ -81,4 +81,8 @@ class cClock {
     void allocatemovetime(unsigned side, unsigned mode);
     void startsearchtimer(unsigned side, unsigned mode, bool ponderhit);
     void adjustforphit();
+
+  private:
+    // True once the clock reads past the deadline (a reading of the same clock); stops the timer then.
+    bool pastdeadline(std::int64_t deadline);
 };

@@ -135,8 +135,7 @@ class cSearcher {
 
   private:
     // The clock and the input are polled in both searches, in every iteration, each time the node count
-    // (nodes + qnodes) reaches the mark, not only at exact multiples of the interval: the capture search
-    // below one node can add thousands of nodes at once and pass over every multiple.
+    // (nodes + qnodes) reaches the mark; every node of either search looks, so no mark is passed over.
     bool polldue() const { return nodes + qnodes >= nextpoll; }
     // Polls now and sets the next mark; true, with the search told to stop, when the time is up or a
     // line waiting on the input stops it.
