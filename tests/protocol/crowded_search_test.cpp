@@ -23,6 +23,9 @@ const std::vector<std::string> Crowded = {
 // which the sanitizer build, an emulator or wine make slower, but a search that does not poll keeps a
 // line waiting for seconds.
 constexpr long PromptMs = 500;
+// The longest wait for the program to end after "quit" or the end of input: its exit also frees its
+// tables and, in the sanitizer build, runs the leak check over them, as the end-of-input test allows.
+constexpr long ExitMs = 2000;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -143,6 +146,6 @@ TEST(CrowdedSearch, QuitAndTheEndOfInputEndTheSearchAtOnce) {
         else
             s.send("quit");
         EXPECT_TRUE(s.expect_exit(0, xb::Wait));
-        EXPECT_LT(xb::ms_since(sent), PromptMs);
+        EXPECT_LT(xb::ms_since(sent), ExitMs);
     }
 }
