@@ -24,7 +24,8 @@ const std::vector<std::string> Crowded = {
 // line waiting for seconds.
 constexpr long PromptMs = 500;
 // The longest wait for the program to end after "quit" or the end of input: its exit also frees its
-// tables and, in the sanitizer build, runs the leak check over them, as the end-of-input test allows.
+// tables and, in the sanitizer build, runs the leak check over them; the xboard session tests allow
+// the same 2 s for the end of input during a search.
 constexpr long ExitMs = 2000;
 
 void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

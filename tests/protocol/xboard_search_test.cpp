@@ -132,7 +132,7 @@ TEST(XboardSearch, EndOfInputDuringASearchOrAPonderSearchEndsTheProgram) {
         e.send(ponder ? "st 1" : "st 60");
         e.send("usermove e2e4");
         if (ponder) e.expect("^pondermove ");
-        e.expect(R"(^[3-9] )"); // the search polls its input from iteration 3 on
+        e.expect(R"(^[3-9] )"); // a search well under way
         const auto closed = std::chrono::steady_clock::now();
         e.s.closeinput();
         EXPECT_TRUE(e.s.expect_exit(0, 2000));
