@@ -70,7 +70,14 @@ bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& 
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out.is_open()) return false; // nothing of ours to clean up
-        if (keepold && fs::exists(target, error)) ok = copybook(target, out);
+        // The new book gets the old one's permission bits before any record is in it, so a private
+        // book is never readable by others on its way.
+        const fs::file_status old = fs::status(target, error);
+        if (!error && fs::is_regular_file(old)) {
+            fs::permissions(temp, old.permissions() & fs::perms::all, error);
+            ok = !error;
+        }
+        if (ok && keepold && fs::exists(target, error)) ok = copybook(target, out);
         std::vector<unsigned char> chunk;
         chunk.reserve(ChunkRecords * BookRecordSize);
         for (std::size_t i = 0; ok && i < records.size(); ++i) {
@@ -96,7 +103,8 @@ bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& 
 bool bookwritable(const std::string& name) {
     std::error_code error;
     const fs::perms perms = fs::status(name, error).permissions();
-    if (error || (perms & fs::perms::owner_write) == fs::perms::none) return false;
+    constexpr fs::perms anywrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (error || (perms & anywrite) == fs::perms::none) return false;
     // Opened for appending and closed at once: the file is not changed.
     const std::ofstream probe(name, std::ios::binary | std::ios::app);
     return probe.is_open();

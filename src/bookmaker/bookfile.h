@@ -18,12 +18,13 @@ std::string booktemppath(const std::string& target);
 bool booktempinway(const std::string& target);
 
 // Writes the records to a temporary file beside the target (after a copy of the target's current
-// contents when keepold is set), checks every write and the close, then renames it over the target.
+// contents when keepold is set) with the target's permission bits, checks every write and the close,
+// then renames it over the target. The new file belongs to this process's user and group.
 // On any failure the temporary file is removed, the target is left as it was and false is returned.
 // Something already at the temporary path is not ours: it fails the write and is left alone.
 bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& records, bool keepold);
 
-// Whether an existing book may be replaced: its permission bits let its owner write it (on Windows:
+// Whether an existing book may be replaced: it has a write permission bit for someone (on Windows:
 // no read-only attribute) and this process can open it for writing. The bits are read as well as
 // tried because a process with administrator rights can open any file.
 bool bookwritable(const std::string& name);

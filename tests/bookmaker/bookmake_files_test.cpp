@@ -6,6 +6,7 @@
 #include <map>
 
 #include "alloccount.h"
+#include "otheruser.h"
 #include "board/legal.h"
 #include "platform/buildvariant.h"
 
@@ -216,29 +217,36 @@ TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
 namespace {
 namespace fs = std::filesystem;
 
-// Everything below the working directory: each path with its kind, permission bits and bytes.
-std::map<std::string, std::string> snapshot() {
-    std::map<std::string, std::string> files;
+// A path's kind with its permission bits, and its bytes when it is a file.
+struct sFileState {
+    std::string form;
+    std::string bytes;
+};
+
+// Everything below the working directory.
+std::map<std::string, sFileState> snapshot() {
+    std::map<std::string, sFileState> files;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
         const fs::file_status status = entry.symlink_status();
-        std::ostringstream text;
-        text << static_cast<int>(status.type()) << ' ' << std::oct
-             << static_cast<unsigned>(status.permissions());
-        if (fs::is_regular_file(status)) text << ' ' << readfile(entry.path().string());
-        files[entry.path().generic_string()] = text.str();
+        std::ostringstream form;
+        form << static_cast<int>(status.type()) << ' ' << std::oct << static_cast<unsigned>(status.permissions());
+        sFileState& state = files[entry.path().generic_string()];
+        state.form = form.str();
+        if (fs::is_regular_file(status)) state.bytes = readfile(entry.path().string());
     }
     return files;
 }
 
-std::string changes(const std::map<std::string, std::string>& before,
-                    const std::map<std::string, std::string>& after) {
+std::string changes(const std::map<std::string, sFileState>& before, const std::map<std::string, sFileState>& after) {
     std::string changed;
     for (const auto& [name, state] : before) {
         const auto now = after.find(name);
-        if (now == after.end())
+        if (now == after.end()) {
             changed += " removed " + name;
-        else if (now->second != state)
-            changed += " changed " + name;
+            continue;
+        }
+        if (now->second.form != state.form) changed += " mode of " + name;
+        if (now->second.bytes != state.bytes) changed += " bytes of " + name;
     }
     for (const auto& [name, state] : after)
         if (!before.count(name)) changed += " added " + name;
@@ -251,21 +259,38 @@ void setwritable(const fs::path& name, bool writable) {
 }
 
 enum class eLock { None, Book, Folder };
+// Who runs the maker: this process, or a user other than book.bin's owner who may write it through
+// the book's group.
+enum class eRunner { Self, GroupMember };
 
-struct sFailedRun {
+struct sFileForm {
     const char* name;
     std::vector<std::string> words;
-    std::string message; // what the run prints about its failure
+    std::string message; // what the run prints about its failure, or about the book it wrote
+    int status = 1;
     eLock lock = eLock::None;
+    fs::perms mode = fs::perms::unknown; // book.bin's permission bits, when the case sets them
+    eRunner runner = eRunner::Self;
 };
 
 // A case by its name in the test's output.
-void PrintTo(const sFailedRun& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const sFileForm& c, std::ostream* out) { *out << c.name; }
+
+constexpr fs::perms Mode0600 = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms Mode0640 = Mode0600 | fs::perms::group_read;
+constexpr fs::perms Mode0464 = fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
+                               fs::perms::others_read;
+
+// What the runs that succeed print: the games give 6 entries, and merged into book.bin's 3 records
+// the sighting of 1.e4 counts on its first record.
+const std::string Added = "\n found 6 entries \ntrimmed to 6 entries ";
+const std::string Merged = "\n read in 3 book entries from book.bin\n\n found 8 entries \ntrimmed to 8 entries ";
 
 // Fixture of every form: games.pgn, a book (book.bin, and locked/book.bin inside a folder), a book
 // with a partial last record (odd.bin), a folder in the place of a book (folder.bin) and of a PGN
-// file (pgn.dir), and a file where the new book would be written first (taken/book.bin.tmp).
-const sFailedRun failedruns[] = {
+// file (pgn.dir), and a file where the new book would be written first (taken/book.bin.tmp). A run
+// that fails leaves every file as it was; one that succeeds changes book.bin's bytes and nothing else.
+const sFileForm fileforms[] = {
     {"MissingPgnMerging", {"-p", "missing.pgn", "-a", "-e", "book.bin"}, "\nNo missing.pgn found !!"},
     {"MissingPgnMergingWithCount",
      {"-p", "missing.pgn", "-a", "-e", "book.bin", "-c", "3"},
@@ -293,10 +318,12 @@ const sFailedRun failedruns[] = {
     {"ReadOnlyBookMerging",
      {"-p", "games.pgn", "-a", "-e", "book.bin"},
      "\n refused: book.bin is not writable; it is left as it was ",
+     1,
      eLock::Book},
     {"ReadOnlyBookAdding",
      {"-p", "games.pgn", "-o", "book.bin"},
      "\n refused: book.bin is not writable; it is left as it was ",
+     1,
      eLock::Book},
     {"TemporaryPathTaken",
      {"-p", "games.pgn", "-a", "-e", "taken/book.bin"},
@@ -305,11 +332,32 @@ const sFailedRun failedruns[] = {
     {"UnwritableFolder",
      {"-p", "games.pgn", "-a", "-e", "locked/book.bin"},
      "\n book file locked/book.bin could not be written; it is left as it was ",
+     1,
      eLock::Folder},
+    // Rewritten books keep their permission bits.
+    {"PrivateBookMerging", {"-p", "games.pgn", "-a", "-e", "book.bin"}, Merged, 0, eLock::None, Mode0600},
+    {"PrivateBookAdding", {"-p", "games.pgn", "-o", "book.bin"}, Added, 0, eLock::None, Mode0600},
+    {"GroupReadableBookMerging", {"-p", "games.pgn", "-a", "-e", "book.bin"}, Merged, 0, eLock::None, Mode0640},
+    {"GroupReadableBookAdding", {"-p", "games.pgn", "-o", "book.bin"}, Added, 0, eLock::None, Mode0640},
+    // A book its owner may not write, written by a member of its group.
+    {"GroupWritableBookMerging",
+     {"-p", "games.pgn", "-a", "-e", "book.bin"},
+     Merged,
+     0,
+     eLock::None,
+     Mode0464,
+     eRunner::GroupMember},
+    {"GroupWritableBookAdding",
+     {"-p", "games.pgn", "-o", "book.bin"},
+     Added,
+     0,
+     eLock::None,
+     Mode0464,
+     eRunner::GroupMember},
 };
 } // namespace
 
-class BookmakeFailedRun : public BookmakeDir, public ::testing::WithParamInterface<sFailedRun> {
+class BookmakeFileForm : public BookmakeDir, public ::testing::WithParamInterface<sFileForm> {
   protected:
     void TearDown() override {
         // Locked files and folders could not be removed otherwise.
@@ -320,8 +368,14 @@ class BookmakeFailedRun : public BookmakeDir, public ::testing::WithParamInterfa
     }
 };
 
-TEST_P(BookmakeFailedRun, LeavesEveryFileAsItWas) {
-    const sFailedRun& c = GetParam();
+TEST_P(BookmakeFileForm, AFailedRunChangesNothingAndARewriteOnlyTheBooksRecords) {
+    const sFileForm& c = GetParam();
+    otheruser::sUser groupmember;
+    if (c.runner == eRunner::GroupMember) {
+        std::string whynot;
+        if (!otheruser::find(groupmember, whynot))
+            GTEST_SKIP() << "needs a run as a user other than the book's owner: " << whynot;
+    }
     writefile("games.pgn", "1. e4 e5 2. Nf3 Nc6 *\n1. d4 d5 *\n");
     // Counts 5, 0 and 3: -c 3 would drop a record, -d 2 would change nothing.
     writerecords("book.bin", oldbook());
@@ -333,6 +387,7 @@ TEST_P(BookmakeFailedRun, LeavesEveryFileAsItWas) {
     writefile("taken/book.bin.tmp", "not the maker's");
     fs::create_directories("locked");
     writerecords("locked/book.bin", oldbook());
+    if (c.mode != fs::perms::unknown) fs::permissions("book.bin", c.mode);
     if (c.lock == eLock::Book) setwritable("book.bin", false);
     if (c.lock == eLock::Folder) {
         setwritable("locked", false);
@@ -344,12 +399,30 @@ TEST_P(BookmakeFailedRun, LeavesEveryFileAsItWas) {
                             "so no folder here is unwritable";
         }
     }
+    if (c.runner == eRunner::GroupMember) {
+        // The book stays this process's, in the other user's group; the folder takes the new book.
+        ASSERT_TRUE(otheruser::setgroup("book.bin", groupmember.gid));
+        fs::permissions(".", fs::perms::all);
+    }
     const auto before = snapshot();
-    const sRun run = runmaker(c.words);
-    EXPECT_EQ(run.status, 1) << run.output;
+    sRun run;
+    if (c.runner == eRunner::GroupMember) {
+        const otheruser::sResult result = otheruser::run(groupmember, [&](std::string& output) {
+            const sRun inchild = runmaker(c.words);
+            output = inchild.output;
+            return inchild.status;
+        });
+        run = {result.status, result.output};
+    } else {
+        run = runmaker(c.words);
+    }
+    EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-    EXPECT_EQ(changes(before, snapshot()), "") << run.output;
+    EXPECT_EQ(changes(before, snapshot()), c.status == 0 ? " bytes of ./book.bin" : "") << run.output;
+    if (c.status == 0) {
+        EXPECT_EQ(readrecords("book.bin").size(), c.message == Merged ? 8u : 9u);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, BookmakeFailedRun, ::testing::ValuesIn(failedruns),
-                         [](const ::testing::TestParamInfo<sFailedRun>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Forms, BookmakeFileForm, ::testing::ValuesIn(fileforms),
+                         [](const ::testing::TestParamInfo<sFileForm>& info) { return info.param.name; });
