@@ -6,8 +6,8 @@
 #include <map>
 
 #include "alloccount.h"
-#include "otheruser.h"
 #include "board/legal.h"
+#include "otheruser.h"
 #include "platform/buildvariant.h"
 
 using namespace bookmaketest;
@@ -229,7 +229,8 @@ std::map<std::string, sFileState> snapshot() {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(".")) {
         const fs::file_status status = entry.symlink_status();
         std::ostringstream form;
-        form << static_cast<int>(status.type()) << ' ' << std::oct << static_cast<unsigned>(status.permissions());
+        form << static_cast<int>(status.type()) << ' ' << std::oct
+             << static_cast<unsigned>(status.permissions());
         sFileState& state = files[entry.path().generic_string()];
         state.form = form.str();
         if (fs::is_regular_file(status)) state.bytes = readfile(entry.path().string());
@@ -237,7 +238,8 @@ std::map<std::string, sFileState> snapshot() {
     return files;
 }
 
-std::string changes(const std::map<std::string, sFileState>& before, const std::map<std::string, sFileState>& after) {
+std::string changes(const std::map<std::string, sFileState>& before,
+                    const std::map<std::string, sFileState>& after) {
     std::string changed;
     for (const auto& [name, state] : before) {
         const auto now = after.find(name);
@@ -278,13 +280,14 @@ void PrintTo(const sFileForm& c, std::ostream* out) { *out << c.name; }
 
 constexpr fs::perms Mode0600 = fs::perms::owner_read | fs::perms::owner_write;
 constexpr fs::perms Mode0640 = Mode0600 | fs::perms::group_read;
-constexpr fs::perms Mode0464 = fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write |
-                               fs::perms::others_read;
+constexpr fs::perms Mode0464 =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write | fs::perms::others_read;
 
 // What the runs that succeed print: the games give 6 entries, and merged into book.bin's 3 records
 // the sighting of 1.e4 counts on its first record.
 const std::string Added = "\n found 6 entries \ntrimmed to 6 entries ";
-const std::string Merged = "\n read in 3 book entries from book.bin\n\n found 8 entries \ntrimmed to 8 entries ";
+const std::string Merged =
+    "\n read in 3 book entries from book.bin\n\n found 8 entries \ntrimmed to 8 entries ";
 
 // Fixture of every form: games.pgn, a book (book.bin, and locked/book.bin inside a folder), a book
 // with a partial last record (odd.bin), a folder in the place of a book (folder.bin) and of a PGN
@@ -337,7 +340,12 @@ const sFileForm fileforms[] = {
     // Rewritten books keep their permission bits.
     {"PrivateBookMerging", {"-p", "games.pgn", "-a", "-e", "book.bin"}, Merged, 0, eLock::None, Mode0600},
     {"PrivateBookAdding", {"-p", "games.pgn", "-o", "book.bin"}, Added, 0, eLock::None, Mode0600},
-    {"GroupReadableBookMerging", {"-p", "games.pgn", "-a", "-e", "book.bin"}, Merged, 0, eLock::None, Mode0640},
+    {"GroupReadableBookMerging",
+     {"-p", "games.pgn", "-a", "-e", "book.bin"},
+     Merged,
+     0,
+     eLock::None,
+     Mode0640},
     {"GroupReadableBookAdding", {"-p", "games.pgn", "-o", "book.bin"}, Added, 0, eLock::None, Mode0640},
     // A book its owner may not write, written by a member of its group.
     {"GroupWritableBookMerging",

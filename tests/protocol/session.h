@@ -68,6 +68,13 @@ class cSession {
     // False once an expectation of this session has failed.
     bool ok() const { return ok_; }
 
+#ifdef _WIN32
+    // For tests of the driver itself: when set, it is asked before each attempt to start the program
+    // (the first is 1) and that attempt fails with the error code it gives, as if CreateProcess had
+    // failed; 0 lets the attempt go ahead.
+    static unsigned (*startfault)(int attempt);
+#endif
+
   private:
     static int ms_until(std::chrono::steady_clock::time_point deadline);
     void fail(const std::string& what, Where where);

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "protocol/session.h"
 
@@ -240,6 +242,53 @@ TEST(Session, MissingProgramIsReported) {
     ASSERT_TRUE(s.start());
     EXPECT_NONFATAL_FAILURE(s.expect_exit(0), "exited with 127");
     EXPECT_NE(s.errors().find("cannot execute"), std::string::npos);
+    // A program that is not there is not started again.
+    EXPECT_EQ(s.transcript().find("starting it again"), std::string::npos) << s.transcript();
 }
+
+#ifdef _WIN32
+
+// Under wine a start can end before the program has run (CreateProcess: ERROR_INTERNAL_ERROR, 1359);
+// such a start alone is made again, a few times, and a start that never succeeds is still reported.
+TEST(Session, OnlyAStartThatEndedBeforeTheProgramRanIsMadeAgain) {
+    static std::vector<unsigned> faults; // the error of each attempt in turn; 0 or none: a real start
+    cSession::startfault = [](int attempt) {
+        return static_cast<std::size_t>(attempt) <= faults.size() ? faults[attempt - 1] : 0u;
+    };
+    const struct {
+        std::vector<unsigned> faults;
+        int exit;           // the program's exit status
+        int againnotes;     // starts made again
+        const char* errors; // the driver's report in the program's standard error, if any
+    } cases[] = {
+        {{1359}, 0, 1, ""},
+        {{1359, 1359, 1359, 1359}, 0, 4, ""},
+        {{1359, 1359, 1359, 1359, 1359}, 127, 4, "(CreateProcess: error 1359; 5 starts tried)"},
+        {{5}, 127, 0, "(CreateProcess: error 5)"},
+        {{1359, 5}, 127, 1, "(CreateProcess: error 5; 2 starts tried)"},
+    };
+    for (const auto& c : cases) {
+        faults = c.faults;
+        cSession s;
+        ASSERT_TRUE(s.start());
+        if (c.exit == 0) {
+            s.send("uci");
+            s.expect("^uciok$");
+            s.send("quit");
+            EXPECT_TRUE(s.expect_exit(0));
+        } else {
+            EXPECT_NONFATAL_FAILURE(s.expect_exit(0), "exited with 127");
+            EXPECT_NE(s.errors().find(c.errors), std::string::npos) << s.errors();
+        }
+        int notes = 0;
+        const std::string transcript = s.transcript();
+        for (std::size_t at = 0; (at = transcript.find("; starting it again", at)) != std::string::npos; ++at)
+            ++notes;
+        EXPECT_EQ(notes, c.againnotes) << transcript;
+    }
+    cSession::startfault = nullptr;
+}
+
+#endif
 
 } // namespace

@@ -28,12 +28,60 @@ constexpr DWORD PipeBytes = 65536;
 // The exit code of a program the driver ends.
 constexpr UINT KilledStatus = 137;
 
-std::string lasterror(const std::string& call) { return call + ": error " + std::to_string(GetLastError()); }
+// Wine without its preloader (Debian's) reserves the page of the shared user data at 0x7ffe0000 only
+// after the Linux loader has set up the new process, whose heap the kernel places anywhere in the
+// gigabyte above wine's loader at 0x7d000000. When the heap covers that page, about one start in
+// 8,000, the process ends before any of the program has run and CreateProcess fails with
+// ERROR_INTERNAL_ERROR. Such a start is made again, after a short pause; any other failure stands.
+constexpr int StartAttempts = 5;
+constexpr DWORD StartPauseMs = 20;
+
+// Whether nothing has come through our end of a pipe (its other end may be closed).
+bool nothingwaiting(HANDLE pipe) {
+    DWORD avail = 0;
+    if (PeekNamedPipe(pipe, nullptr, 0, nullptr, &avail, nullptr)) return avail == 0;
+    return GetLastError() == ERROR_BROKEN_PIPE;
+}
 
 void closehandle(void*& handle) {
     if (handle) CloseHandle(handle);
     handle = nullptr;
 }
+
+std::string lasterror(const std::string& call) { return call + ": error " + std::to_string(GetLastError()); }
+
+// The three pipes of one start: the program's ends, inherited, and ours, not inherited; our end of
+// its input does not block.
+struct sPipes {
+    HANDLE childin = nullptr, childout = nullptr, childerr = nullptr;
+    HANDLE ourin = nullptr, ourout = nullptr, ourerr = nullptr;
+
+    // False, with the reason and nothing left open, when a pipe cannot be made.
+    bool make(std::string& why) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        if (!CreatePipe(&childin, &ourin, &inherit, PipeBytes) ||
+            !CreatePipe(&ourout, &childout, &inherit, PipeBytes) ||
+            !CreatePipe(&ourerr, &childerr, &inherit, PipeBytes)) {
+            why = lasterror("CreatePipe");
+            closechild();
+            closeours();
+            return false;
+        }
+        for (HANDLE h : {ourin, ourout, ourerr})
+            SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
+        DWORD nowait = PIPE_NOWAIT;
+        SetNamedPipeHandleState(ourin, &nowait, nullptr, nullptr);
+        return true;
+    }
+    void closechild() {
+        for (HANDLE* h : {&childin, &childout, &childerr})
+            closehandle(*h);
+    }
+    void closeours() {
+        for (HANDLE* h : {&ourin, &ourout, &ourerr})
+            closehandle(*h);
+    }
+};
 
 // One argument as the C runtime's command-line parser reads it back.
 std::string quoted(const std::string& arg) {
@@ -54,6 +102,8 @@ std::string quoted(const std::string& arg) {
 }
 
 } // namespace
+
+unsigned (*cSession::startfault)(int attempt) = nullptr;
 
 // The emulator is for the POSIX form: this one runs inside wine already and starts the program itself.
 cSession::cSession(std::string program, std::string emulator)
@@ -96,51 +146,52 @@ bool cSession::start(const std::vector<std::string>& args, Where where) {
         cmdline += quoted(a);
     }
 
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE childin = nullptr, childout = nullptr, childerr = nullptr;
-    HANDLE ourin = nullptr, ourout = nullptr, ourerr = nullptr;
-    if (!CreatePipe(&childin, &ourin, &inherit, PipeBytes) ||
-        !CreatePipe(&ourout, &childout, &inherit, PipeBytes) ||
-        !CreatePipe(&ourerr, &childerr, &inherit, PipeBytes)) {
-        const std::string why = lasterror("CreatePipe");
-        for (HANDLE h : {childin, childout, childerr, ourin, ourout, ourerr})
-            if (h) CloseHandle(h);
-        return fail(why, where), false;
-    }
-    // Only the program's ends are inherited.
-    for (HANDLE h : {ourin, ourout, ourerr})
-        SetHandleInformation(h, HANDLE_FLAG_INHERIT, 0);
-    DWORD nowait = PIPE_NOWAIT;
-    SetNamedPipeHandleState(ourin, &nowait, nullptr, nullptr);
-
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childin;
-    startup.hStdOutput = childout;
-    startup.hStdError = childerr;
     PROCESS_INFORMATION info{};
-    const bool made = CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, TRUE,
-                                     DETACHED_PROCESS, nullptr, dir_.c_str(), &startup, &info);
-    CloseHandle(childin);
-    CloseHandle(childout);
-    CloseHandle(childerr);
-    launched_ = true;
-    lastout_ = Clock::now();
-    if (!made) {
+    sPipes pipes;
+    for (int attempt = 1;; ++attempt) {
+        std::string why;
+        if (!pipes.make(why)) return fail(why, where), false;
+        startup.hStdInput = pipes.childin;
+        startup.hStdOutput = pipes.childout;
+        startup.hStdError = pipes.childerr;
+        DWORD error = startfault ? startfault(attempt) : 0;
+        const bool made =
+            error == 0 && CreateProcessA(program.c_str(), cmdline.data(), nullptr, nullptr, TRUE,
+                                         DETACHED_PROCESS, nullptr, dir_.c_str(), &startup, &info);
+        if (!made && error == 0) error = GetLastError();
+        pipes.closechild();
+        if (made) break;
+        const bool silent = nothingwaiting(pipes.ourout) && nothingwaiting(pipes.ourerr);
+        pipes.closeours();
+        why = "CreateProcess: error " + std::to_string(error);
+        if (error == ERROR_INTERNAL_ERROR && silent && attempt < StartAttempts) {
+            // The program never ran: nothing was sent to it and nothing came from it.
+            const std::string again = "session: start " + std::to_string(attempt) +
+                                      " ended before the program ran (" + why + "); starting it again\n";
+            note(again);
+            if (!startfault) std::fputs(again.c_str(), stderr);
+            Sleep(StartPauseMs * attempt);
+            continue;
+        }
         // As the POSIX form reports it: the program ends at once with status 127 and a message.
-        for (HANDLE h : {ourin, ourout, ourerr})
-            CloseHandle(h);
-        err_ = "session: cannot execute the program (" + lasterror("CreateProcess") + ")\n";
+        launched_ = true;
+        lastout_ = Clock::now();
+        err_ = "session: cannot execute the program (" + why +
+               (attempt > 1 ? "; " + std::to_string(attempt) + " starts tried" : "") + ")\n";
         outeof_ = erreof_ = exited_ = true;
         waitstatus_ = 127;
         return true;
     }
+    launched_ = true;
+    lastout_ = Clock::now();
     CloseHandle(info.hThread);
     process_ = info.hProcess;
-    in_ = ourin;
-    out_fd_ = ourout;
-    err_fd_ = ourerr;
+    in_ = pipes.ourin;
+    out_fd_ = pipes.ourout;
+    err_fd_ = pipes.ourerr;
     return true;
 }
 

@@ -72,8 +72,10 @@ sResult run(const sUser& user, const std::function<int(std::string&)>& call) {
     sResult result;
     char chunk[4096];
     for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) != 0;) {
-        if (n > 0) result.output.append(chunk, static_cast<std::size_t>(n));
-        else if (errno != EINTR) break;
+        if (n > 0)
+            result.output.append(chunk, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
     }
     close(fds[0]);
     int status = 0;
