@@ -77,7 +77,7 @@ bool replacebookfile(const std::string& target, const std::vector<S_bookentry>& 
             fs::permissions(temp, old.permissions() & fs::perms::all, error);
             ok = !error;
         }
-        if (ok && keepold && fs::exists(target, error)) ok = copybook(target, out);
+        if (ok && keepold && fs::exists(old)) ok = copybook(target, out);
         std::vector<unsigned char> chunk;
         chunk.reserve(ChunkRecords * BookRecordSize);
         for (std::size_t i = 0; ok && i < records.size(); ++i) {
