@@ -3,6 +3,7 @@
 // later ones, in both protocols and in analysis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "protocol/uci_session.h"
@@ -10,8 +11,6 @@
 #include "variant.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 // Fourteen queens; three queens a side among many other pieces. Neither ends its second iteration in
 // a second, and the first takes longer than a GUI line may wait.
 const std::vector<std::string> Crowded = {
@@ -19,9 +18,9 @@ const std::vector<std::string> Crowded = {
     "3q2nK/3kpppP/r1pP1Pp1/2bQ3R/NP4P1/3q1Qq1/1nRB1Br1/Q2qbN1Q w - - 0 1",
 };
 
-// The longest wait for the answer to a line sent during a search: the poll comes every 2048 nodes,
-// which the sanitizer build, an emulator or wine make slower, but a search that does not poll keeps a
-// line waiting for seconds.
+// The longest wait for the answer to a line sent during a search, beside the transport's own time: the
+// poll comes every 2048 nodes, which the sanitizer build, an emulator or wine make slower, but a search
+// that does not poll keeps a line waiting for seconds.
 constexpr long PromptMs = 500;
 // The longest wait for the program to end after "quit" or the end of input: its exit also frees its
 // tables and, in the sanitizer build, runs the leak check over them; the xboard session tests allow
@@ -42,26 +41,34 @@ TEST(CrowdedSearch, UciKeepsItsClockAndAnswersAtOnce) {
         u.s.send("position fen " + fen);
         u.sync();
 
-        auto sent = Clock::now();
-        u.s.send("go movetime 100");
-        EXPECT_TRUE(isamove(u.s.expect("^bestmove ", UciReplyMs), "bestmove "));
-        EXPECT_LT(msince(sent), 100 + PromptMs);
-        u.sync();
+        std::string best;
+        const sTimed move = timed(u, [&] {
+            u.s.send("go movetime 100");
+            best = u.s.expect("^bestmove ", UciReplyMs);
+        });
+        EXPECT_TRUE(isamove(best, "bestmove "));
+        EXPECT_TRUE(within("go movetime 100", move, 100 + PromptMs));
 
+        // The round trips are timed while no search runs, so that they measure the transport only.
+        const long before = timeof([&] { u.sync(); });
         const std::size_t mark = u.s.output().size();
         u.s.send("go infinite");
         pause(20);
-        sent = Clock::now();
-        u.s.send("isready");
-        u.s.expect("^readyok$", UciReplyMs);
-        EXPECT_LT(msince(sent), PromptMs);
+        sTimed ready, stop;
+        ready.took = timeof([&] {
+            u.s.send("isready");
+            u.s.expect("^readyok$", UciReplyMs);
+        });
         // Answered within the first two iterations, which take far longer here.
         EXPECT_EQ(u.s.output().find("info depth 2 ", mark), std::string::npos) << u.s.output();
-        sent = Clock::now();
-        u.s.send("stop");
-        EXPECT_TRUE(isamove(u.s.expect("^bestmove ", UciReplyMs), "bestmove "));
-        EXPECT_LT(msince(sent), PromptMs);
-        u.sync();
+        stop.took = timeof([&] {
+            u.s.send("stop");
+            best = u.s.expect("^bestmove ", UciReplyMs);
+        });
+        EXPECT_TRUE(isamove(best, "bestmove "));
+        ready.allowance = stop.allowance = std::max(before, timeof([&] { u.sync(); }));
+        EXPECT_TRUE(within("isready during the search", ready, PromptMs));
+        EXPECT_TRUE(within("stop", stop, PromptMs));
     }
 }
 
@@ -74,10 +81,13 @@ TEST(CrowdedSearch, XboardKeepsItsClockAndAnswersAtOnce) {
         e.send("setboard " + fen);
         e.send("st 1");
         e.sync();
-        auto sent = Clock::now();
-        e.send("go");
-        EXPECT_FALSE(e.move().empty());
-        EXPECT_LT(xb::ms_since(sent), 1000 + PromptMs);
+        std::string move;
+        const sTimed st = timed(e, [&] {
+            e.send("go");
+            move = e.move();
+        });
+        EXPECT_FALSE(move.empty());
+        EXPECT_TRUE(within("st 1", st, 1000 + PromptMs));
 
         // A line that stops a search answers it at once: a ping, a move now, and in analysis a ping
         // and the end of analysis.
@@ -97,16 +107,21 @@ TEST(CrowdedSearch, XboardKeepsItsClockAndAnswersAtOnce) {
             SCOPED_TRACE(stop.line);
             e.send("force");
             e.send("setboard " + fen);
+            // The round trips are timed while no search runs, so that they measure the transport only.
+            const long before = timeof([&] { e.sync(); });
             e.send(stop.search);
             pause(50);
-            sent = Clock::now();
-            e.send(stop.line);
-            if (std::string(stop.line) == "exit") e.send("ping 9");
-            e.expect(stop.answer);
-            EXPECT_LT(xb::ms_since(sent), PromptMs);
+            sTimed t;
+            t.took = timeof([&] {
+                e.send(stop.line);
+                if (std::string(stop.line) == "exit") e.send("ping 9");
+                e.expect(stop.answer);
+            });
+            e.send("force");
+            e.sync();
+            t.allowance = std::max(before, timeof([&] { e.sync(); }));
+            EXPECT_TRUE(within(stop.line, t, PromptMs));
         }
-        e.send("force");
-        e.sync();
     }
 }
 
@@ -138,15 +153,25 @@ TEST(CrowdedSearch, QuitAndTheEndOfInputEndTheSearchAtOnce) {
             s.send("force");
             s.send("setboard " + Crowded[0]);
         }
+        // The round trip is timed before the search starts, once the start-up is over; after the exit
+        // there is none to time.
+        auto roundtrip = [&](int n) {
+            s.send(c.uci ? "isready" : "ping " + std::to_string(n));
+            s.expect(c.uci ? "^readyok$" : "^pong " + std::to_string(n) + "$", xb::Wait);
+        };
+        roundtrip(1);
+        sTimed t;
+        t.allowance = timeof([&] { roundtrip(2); });
         for (const std::string& line : c.lines)
             s.send(line);
         pause(50);
-        const auto sent = Clock::now();
-        if (c.closeinput)
-            s.closeinput();
-        else
-            s.send("quit");
-        EXPECT_TRUE(s.expect_exit(0, xb::Wait));
-        EXPECT_LT(xb::ms_since(sent), ExitMs);
+        t.took = timeof([&] {
+            if (c.closeinput)
+                s.closeinput();
+            else
+                s.send("quit");
+            EXPECT_TRUE(s.expect_exit(0, xb::Wait));
+        });
+        EXPECT_TRUE(within(c.closeinput ? "end of input" : "quit", t, ExitMs));
     }
 }

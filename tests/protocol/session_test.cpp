@@ -10,14 +10,9 @@
 #include <vector>
 
 #include "protocol/session.h"
+#include "protocol/timing.h"
 
 namespace {
-
-long elapsed_ms(std::chrono::steady_clock::time_point since) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
-            .count());
-}
 
 #ifndef _WIN32
 
@@ -122,7 +117,8 @@ TEST(Session, FailuresComeQuicklyWithTheTranscriptAndKillTheProgram) {
             EXPECT_EQ(s.expect("never", 5000), "");
             EXPECT_FALSE(s.expect_exit(0, 5000));
         }
-        EXPECT_LT(elapsed_ms(start), 3000);
+        // The first wait's 300 ms and a kill, against the 10 s that the later waits would add.
+        EXPECT_LT(msince(start), 3000);
         ASSERT_EQ(results.size(), 1);
         std::string message = results.GetTestPartResult(0).message();
         EXPECT_NE(message.find(c.failure), std::string::npos) << message;
@@ -150,7 +146,8 @@ TEST(Session, StuckProgramsTimeOut) {
             sh.session.readall(300);
         },
         "did not end");
-    EXPECT_LT(elapsed_ms(start), 5000);
+    // Three waits of 300 ms and their kills, against the 30 s of each script's sleep.
+    EXPECT_LT(msince(start), 5000);
 }
 
 #else
@@ -208,7 +205,8 @@ TEST(Session, FailuresComeQuicklyWithTheTranscriptAndKillTheProgram) {
         EXPECT_EQ(s.expect("never", 5000), "");
         EXPECT_FALSE(s.expect_exit(0, 5000));
     }
-    EXPECT_LT(elapsed_ms(start), 3000);
+    // The first wait's 300 ms and a kill, against the 10 s that the later waits would add.
+    EXPECT_LT(msince(start), 3000);
     ASSERT_EQ(results.size(), 1);
     std::string message = results.GetTestPartResult(0).message();
     EXPECT_NE(message.find("no matching line within 300 ms"), std::string::npos) << message;
@@ -232,7 +230,8 @@ TEST(Session, StuckProgramsTimeOut) {
         s.start({"-bench", "-i", KESTRUM_TESTDATA "/bench.fen", "-d", "40"});
         EXPECT_NONFATAL_FAILURE(c.act(s), c.failure);
     }
-    EXPECT_LT(elapsed_ms(start), 10000);
+    // Three starts under wine, waits of 300 ms and kills, against a benchmark that runs for minutes.
+    EXPECT_LT(msince(start), 10000);
 }
 
 #endif

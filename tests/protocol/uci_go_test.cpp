@@ -2,17 +2,17 @@
 // the bestmove line, and the lines that arrive while a search runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
+#include "protocol/enginelog.h"
 #include "protocol/uci_session.h"
 #include "search/searchmode.h"
 #include "variant.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 const std::string Info =
-    "^info depth ([0-9]+) score cp -?[0-9]+  time [0-9]+ nodes [0-9]+ pv  ([a-h][1-8][a-h][1-8][qrbn]?)";
+    "^info depth ([0-9]+) score cp -?[0-9]+  time ([0-9]+) nodes [0-9]+ pv  ([a-h][1-8][a-h][1-8][qrbn]?)";
 const std::string Move = "[a-h][1-8][a-h][1-8][qrbn]?";
 const char* Stalemate = "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1";
 const char* Mated = "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1";
@@ -34,10 +34,26 @@ std::vector<std::string> pvheads(const std::string& block) {
     std::vector<std::string> heads;
     for (const auto& line : matching(block, "^info ")) {
         std::smatch m;
-        heads.push_back(std::regex_search(line, m, std::regex(Info)) ? m[2].str() : "bad line: " + line);
+        heads.push_back(std::regex_search(line, m, std::regex(Info)) ? m[3].str() : "bad line: " + line);
     }
     return heads;
 }
+
+// The time of each info line of a block, as the engine's clock gave it.
+std::vector<long> infotimes(const std::string& block) {
+    std::vector<long> times;
+    for (const auto& line : matching(block, "^info ")) {
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex(Info))) times.push_back(std::stol(m[2].str()));
+    }
+    return times;
+}
+
+// The latest time, by the engine's clock, at which a search with this budget may report an iteration.
+// Iterations 1 and 2 run to at least 50 ms where the move's time allows; any iteration may end after
+// its deadline by the work between two looks at the clock, 2048 nodes: under a millisecond natively,
+// a few under the sanitizers or an emulator, so 100 ms leaves the scheduler ample room.
+long iterationdeadline(long budget) { return std::max(budget, 50L) + 100; }
 } // namespace
 
 TEST(UciGo, DepthGivesOneInfoLinePerIterationThenTheLastBestMove) {
@@ -95,41 +111,47 @@ TEST(UciGo, ClockLimitsEndTheSearchWithinTheTimeLeft) {
         const char* name;
         const char* position;
         const char* go;
+        long budget;  // ms: what the engine allocates, as its log says
         long atleast; // ms: the budget was used
-        long within;  // ms: the bestmove came before this
+        long within;  // ms: the bestmove came before this, the transport aside
     } cases[] = {
-        {"movetime", "position startpos", "go movetime 1000", 600, 1000},
-        {"movetime under the margin", "position startpos", "go movetime 50", 0, 1000},
-        {"white's clock", "position startpos", "go wtime 3000 btime 600000", 0, 3000},
-        {"black's clock", "position startpos moves e2e4", "go wtime 600000 btime 3000", 0, 3000},
-        {"increments", "position startpos", "go wtime 3000 btime 600000 winc 1000 binc 0", 800, 3000},
+        {"movetime", "position startpos", "go movetime 1000", 800, 600, 1000},
+        {"movetime under the margin", "position startpos", "go movetime 50", 0, 0, 1000},
+        {"white's clock", "position startpos", "go wtime 3000 btime 600000", 100, 0, 3000},
+        {"black's clock", "position startpos moves e2e4", "go wtime 600000 btime 3000", 100, 0, 3000},
+        {"increments", "position startpos", "go wtime 3000 btime 600000 winc 1000 binc 0", 1100, 800, 3000},
         {"black's increment", "position startpos moves e2e4", "go btime 3000 wtime 3000 winc 0 binc 1000",
-         800, 3000},
-        {"moves to go", "position startpos", "go wtime 3000 btime 3000 movestogo 2", 700, 3000},
-        {"black's moves to go", "position startpos moves e2e4", "go wtime 3000 btime 3000 movestogo 2", 700,
-         3000},
+         1100, 800, 3000},
+        {"moves to go", "position startpos", "go wtime 3000 btime 3000 movestogo 2", 1001, 700, 3000},
+        {"black's moves to go", "position startpos moves e2e4", "go wtime 3000 btime 3000 movestogo 2", 1001,
+         700, 3000},
         // Clocks too short to measure against: the answer comes at once.
-        {"tiny clock", "position startpos", "go wtime 1 btime 1", 0, 1000},
-        {"zero clock", "position startpos", "go wtime 0 btime 0 winc 0 binc 0", 0, 1000},
-        {"negative clock", "position startpos", "go wtime -5000 btime -5000", 0, 1000},
+        {"tiny clock", "position startpos", "go wtime 1 btime 1", 0, 0, 1000},
+        {"zero clock", "position startpos", "go wtime 0 btime 0 winc 0 binc 0", 0, 0, 1000},
+        {"negative clock", "position startpos", "go wtime -5000 btime -5000", 0, 0, 1000},
         {"increment with no time left", "position startpos", "go wtime -100 btime -100 winc 2000 binc 2000",
-         0, 1000},
+         0, 0, 1000},
         // An increment beyond 32 bits is read whole, and the budget is held to the time left.
         {"huge increment", "position startpos", "go wtime 3000 btime 3000 winc 4294967296 binc 4294967296",
-         2000, 3000},
-        {"no limits at all", "position startpos", "go", 0, 1000},
-        {"unknown limits only", "position startpos", "go nodes 100000 mate 3", 0, 1000},
+         2900, 2000, 3000},
+        {"no limits at all", "position startpos", "go", 0, 0, 1000},
+        {"unknown limits only", "position startpos", "go nodes 100000 mate 3", 0, 0, 1000},
     };
-    cUci u;
+    cUci u("log on\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         u.s.send(c.position);
         u.sync();
-        const auto start = Clock::now();
-        const std::string block = u.go(c.go);
-        const long took = msince(start);
-        EXPECT_GE(took, c.atleast) << block;
-        EXPECT_LT(took, c.within) << block;
+        std::string block;
+        const sTimed t = timed(u, [&] { block = u.go(c.go); });
+        EXPECT_GE(t.took, c.atleast) << block;
+        EXPECT_TRUE(within(c.go, t, c.within)) << block;
+        // The engine's own clock: the budget it allocated and the times of the iterations it reports.
+        const std::vector<sThink> thinks = thinkblocks(enginelog(u.s));
+        ASSERT_FALSE(thinks.empty());
+        EXPECT_EQ(thinks.back().alloc, c.budget);
+        for (long time : infotimes(block))
+            EXPECT_LE(time, iterationdeadline(c.budget)) << block;
         // Iterations 1 and 2 always finish, so there is a move to play.
         EXPECT_GE(matching(block, "^info ").size(), 2u) << block;
         EXPECT_TRUE(playsamove(block)) << block;
@@ -144,12 +166,22 @@ TEST(UciGo, ADepthIsACapBesideTheClockInEitherOrder) {
         const std::string block = u.go(go);
         EXPECT_EQ(matching(block, "^info ").size(), 2u) << block;
     }
-    for (const char* go : {"go depth 40 wtime 3000 btime 3000", "go wtime 3000 btime 3000 depth 40",
-                           "go movetime 500 depth 40"}) {
-        SCOPED_TRACE(go);
-        const auto start = Clock::now();
-        const std::string block = u.go(go);
-        EXPECT_LT(msince(start), 3000) << block;
+    // A depth of 40 takes far longer than any of these clocks: the clock ends the search.
+    const struct {
+        const char* go;
+        long budget, timeleft; // ms
+    } clocked[] = {
+        {"go depth 40 wtime 3000 btime 3000", 100, 3000},
+        {"go wtime 3000 btime 3000 depth 40", 100, 3000},
+        {"go movetime 500 depth 40", 300, 500},
+    };
+    for (const auto& c : clocked) {
+        SCOPED_TRACE(c.go);
+        std::string block;
+        const sTimed t = timed(u, [&] { block = u.go(c.go); });
+        EXPECT_TRUE(within(c.go, t, c.timeleft)) << block;
+        for (long time : infotimes(block))
+            EXPECT_LE(time, iterationdeadline(c.budget)) << block;
     }
 }
 
@@ -199,29 +231,39 @@ TEST(UciGo, ASearchThatEndsByItselfAnswersOnlyAfterItsEndingLine) {
 TEST(UciGo, PonderhitTurnsThePonderSearchIntoATimedOne) {
     cUci u;
     u.s.send("setoption name Ponder value true");
+    // The round trips are timed while no search runs, so that they measure the transport only.
+    sTimed hit;
+    hit.allowance = timeof([&] { u.sync(); });
     // White ponders; its clock gives a budget of 1000 ms, Black's would give 20000 ms.
     u.s.send("position startpos moves e2e4 e7e5");
     u.s.send("go ponder wtime 30000 btime 600000");
     pause(1500);
     EXPECT_EQ(matching(u.sync(), "bestmove").size(), 0u);
-    u.s.send("ponderhit");
-    const auto hit = Clock::now();
-    const std::string block = u.bestmove();
-    const long took = msince(hit);
-    EXPECT_GE(took, 700) << block;
-    EXPECT_LT(took, 5000) << block;
+    std::string block;
+    hit.took = timeof([&] {
+        u.s.send("ponderhit");
+        block = u.bestmove();
+    });
+    hit.allowance = std::max(hit.allowance, timeof([&] { EXPECT_EQ(u.sync(), ""); }));
+    EXPECT_GE(hit.took, 700) << block;
+    // Five times White's budget, a quarter of the 20000 ms Black's clock would give.
+    EXPECT_TRUE(within("ponderhit", hit, 5000)) << block;
     EXPECT_TRUE(playsamove(block)) << block;
-    EXPECT_EQ(u.sync(), "");
 
     u.s.send("position startpos moves e2e4 e7e5 g1f3");
+    sTimed stop;
+    stop.allowance = timeof([&] { u.sync(); });
     u.s.send("go ponder wtime 30000 btime 30000");
     pause(1000);
-    u.s.send("stop");
-    const auto stop = Clock::now();
-    const std::string stopped = u.bestmove();
-    EXPECT_LT(msince(stop), 1000) << stopped;
+    std::string stopped;
+    stop.took = timeof([&] {
+        u.s.send("stop");
+        stopped = u.bestmove();
+    });
+    stop.allowance = std::max(stop.allowance, timeof([&] { EXPECT_EQ(u.sync(), ""); }));
+    // The search polls its input every 2048 nodes; one that missed the stop would ponder on for good.
+    EXPECT_TRUE(within("stop", stop, 1000)) << stopped;
     EXPECT_TRUE(playsamove(stopped)) << stopped;
-    EXPECT_EQ(u.sync(), "");
 }
 
 TEST(UciGo, ThePonderOptionAddsTheExpectedReply) {

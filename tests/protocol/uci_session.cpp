@@ -15,7 +15,8 @@ std::size_t findline(const std::string& out, const std::string& prefix, std::siz
 }
 } // namespace
 
-cUci::cUci() {
+cUci::cUci(const std::string& ini) {
+    if (!ini.empty()) s.writefile("kestrum.ini", ini);
     if (!s.start()) return;
     s.send("uci");
     s.expect("^uciok$");
@@ -66,10 +67,4 @@ std::vector<std::string> matching(const std::string& text, const std::string& pa
     for (std::string line; std::getline(in, line);)
         if (std::regex_search(line, re)) lines.push_back(line);
     return lines;
-}
-
-long msince(std::chrono::steady_clock::time_point since) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
-            .count());
 }

@@ -1,11 +1,11 @@
 // A Kestrum session in UCI mode, with readers for the answers the UCI tests look at.
 #pragma once
-#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "protocol/session.h"
+#include "protocol/timing.h"
 
 // Timeouts allow for the sanitizer build, which searches many times slower.
 constexpr int UciReplyMs = 30000;
@@ -14,8 +14,9 @@ class cUci {
   public:
     cSession s;
 
-    // Starts the engine, sends "uci" and waits for "uciok".
-    cUci();
+    // Starts the engine, with this initialisation file when one is given, sends "uci" and waits for
+    // "uciok".
+    explicit cUci(const std::string& ini = "");
 
     // Sends "isready" and waits for "readyok"; returns what the engine wrote since the previous sync
     // (or since the end of the last bestmove block), without the "readyok" line.
@@ -34,5 +35,3 @@ class cUci {
 
 // The lines of a text that match the pattern.
 std::vector<std::string> matching(const std::string& text, const std::string& pattern);
-// The milliseconds since a moment.
-long msince(std::chrono::steady_clock::time_point since);

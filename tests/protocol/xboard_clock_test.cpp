@@ -126,13 +126,15 @@ TEST(XboardClock, TheLatestTimeControlCommandDecides) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.lines));
         cXboard e(LogOn);
-        const auto sent = std::chrono::steady_clock::now();
-        const sThink t = thinkafter(e, c.lines, nullptr, false);
+        sThink t;
+        const sTimed took = timed(e, [&] { t = thinkafter(e, c.lines, nullptr, false); });
         EXPECT_EQ(t.togob, c.togo);
         EXPECT_EQ(t.movetime, c.movetime);
         EXPECT_EQ(t.alloc, c.alloc);
         EXPECT_EQ(t.rule, c.rule);
-        EXPECT_LT(ms_since(sent), c.alloc + 5000);
+        // The budget plus 5 s stays below what each replaced command would give: 30 s for "st 30",
+        // 7 s for 40 moves in 5 minutes.
+        EXPECT_TRUE(within("the search", took, c.alloc + 5000));
     }
 }
 
@@ -165,27 +167,32 @@ TEST(XboardClock, DepthCapBesideLevelAndTimeHoldsUntilNewStOrLevel) {
     e.send("new");
     e.send("level 40 0:30 0");
     e.send("sd 3");
+    e.sync();
     // Every move: the clock lines, our move, the engine's reply within its budget and the cap.
     auto turn = [&](const std::string& ours, long timeleft, unsigned cap) {
         SCOPED_TRACE(ours);
         ASSERT_TRUE(g.play(ours));
         e.send("time " + std::to_string(timeleft));
         e.send("otim " + std::to_string(timeleft));
-        const std::size_t at = e.mark();
-        const auto sent = std::chrono::steady_clock::now();
-        e.send("usermove " + ours);
-        const std::string reply = e.move();
-        const long took = ms_since(sent);
+        // Once "hard" is on, the engine ponders between its turns, so the round trips are answered by
+        // the ponder search's poll, as the move sent is.
+        std::size_t at = 0;
+        std::string reply;
+        const sTimed took = timed(e, [&] {
+            at = e.mark();
+            e.send("usermove " + ours);
+            reply = e.move();
+        });
         ASSERT_TRUE(g.play(reply)) << reply;
-        e.sync();
         const sThink t = e.thinks().back();
         EXPECT_EQ(t.depth, cap);
         EXPECT_EQ(t.rule, "allocating moves to go time control");
         EXPECT_EQ(t.btime, timeleft * 10);
         // An iteration may end a little after the budget, before the next look at the clock.
         checkthinking(e.since(at), cap, t.alloc / 10 + 100);
-        // The budget plus the time to start and end the search on a loaded machine.
-        EXPECT_LE(took, t.alloc + 2000);
+        // 2 s above the budget, room for the poll that ends a ponder search, stays far inside the 25 s
+        // and more left; a depth of 30 that ran on past the clock would take minutes.
+        EXPECT_TRUE(within("the move", took, t.alloc + 2000));
     };
     turn("e2e4", 3000, 3);
     turn(pick(g, "d2d4"), 2900, 3); // "time" keeps the cap
@@ -235,16 +242,20 @@ TEST(XboardClock, FixedSecondPerMove) {
     cGame g;
     e.send("new");
     e.send("st 1");
+    e.sync();
     for (const char* wish : {"e2e4", "g1f3", "f1c4"}) {
         const std::string ours = pick(g, wish);
         SCOPED_TRACE(ours);
         ASSERT_TRUE(g.play(ours));
         const std::size_t at = e.mark();
-        const auto sent = std::chrono::steady_clock::now();
-        e.send("usermove " + ours);
-        const std::string reply = e.move();
-        EXPECT_LT(ms_since(sent), 1000);
+        std::string reply;
+        const sTimed took = timed(e, [&] {
+            e.send("usermove " + ours);
+            reply = e.move();
+        });
+        // The second is the whole time of the move, by the engine's own clock and from outside.
         checkthinking(e.since(at), 48, 100);
+        EXPECT_TRUE(within("st 1", took, 1000));
         ASSERT_TRUE(g.play(reply)) << reply;
     }
 }
@@ -268,20 +279,24 @@ TEST(XboardClock, IncrementsAndTinyClocksMoveBeforeTheTimeRunsOut) {
         cGame g;
         e.send("new");
         e.send(c.level);
+        e.sync();
         for (const char* wish : {"e2e4", "d2d4", "g1f3"}) {
             const std::string ours = pick(g, wish);
             ASSERT_TRUE(g.play(ours));
             e.send("time " + std::to_string(c.centis));
             e.send("otim " + std::to_string(c.centis));
-            const auto sent = std::chrono::steady_clock::now();
-            e.send("usermove " + ours);
-            const std::string reply = e.move();
-            const long took = ms_since(sent);
+            const std::size_t at = e.mark();
+            std::string reply;
+            const sTimed took = timed(e, [&] {
+                e.send("usermove " + ours);
+                reply = e.move();
+            });
             ASSERT_TRUE(g.play(reply)) << reply;
-            // With no time at all the engine still answers at once. Under wine every line also waits
-            // for wine's pipes and scheduler, which a busy machine makes slow: the Windows build is
-            // given 150 ms more.
-            EXPECT_LT(took, (c.centis > 0 ? c.centis * 10 : 500) + (WindowsBuild ? 150 : 0)) << ours;
+            // The move comes before the time left runs out, by the engine's own clock and from
+            // outside; with no time at all it still comes at once.
+            const long bound = c.centis > 0 ? c.centis * 10 : 500;
+            checkthinking(e.since(at), 48, bound / 10);
+            EXPECT_TRUE(within(ours, took, bound));
         }
         e.sync();
         const std::vector<sThink> t = e.thinks();

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -17,8 +15,9 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "platform/buildstamp.h"
+#include "protocol/enginelog.h"
 #include "protocol/session.h"
+#include "protocol/timing.h"
 
 namespace xb {
 
@@ -26,18 +25,6 @@ namespace xb {
 constexpr int Wait = 30000;
 // A thinking line: depth, score, centiseconds, nodes, then the line of moves.
 inline const std::string ThinkingLine = R"(^(\d+) -?\d+  (\d+) \d+ )";
-
-inline long ms_since(std::chrono::steady_clock::time_point t) {
-    return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t).count());
-}
-
-// One "Kestrum entering think" block of the log and the budget that search allocated.
-struct sThink {
-    unsigned togow = 0, togob = 0, depth = 0;
-    long wtime = 0, btime = 0, movetime = 0, alloc = -1;
-    std::string rule; // the allocation rule's log line
-};
 
 // The engine after "xboard", in a fresh directory holding the given initialisation file.
 class cXboard {
@@ -82,31 +69,8 @@ class cXboard {
         return line.size() > 5 ? line.substr(5) : "";
     }
 
-    std::string log() const {
-        std::ifstream in(s.path(std::string(builddate()) + ".log"));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<sThink> thinks() const {
-        std::vector<sThink> found;
-        const std::string text = log();
-        static const std::regex block(
-            R"(Kestrum entering think \nmovestogo (\d+)\(w\) (\d+)\(b\)\ndepth (\d+)\n)"
-            R"(wtime (\d+)\nbtime (\d+)\nmovetime (\d+)\n)");
-        static const std::regex alloc(R"((allocating [^\n]*)\nallocated (\d+)ms for the move)");
-        for (std::sregex_iterator it(text.begin(), text.end(), block), end; it != end; ++it) {
-            const std::smatch& m = *it;
-            sThink t;
-            t.togow = std::stoul(m[1]), t.togob = std::stoul(m[2]), t.depth = std::stoul(m[3]);
-            t.wtime = std::stol(m[4]), t.btime = std::stol(m[5]), t.movetime = std::stol(m[6]);
-            std::smatch a;
-            const auto after = text.begin() + m.position(0) + m.length(0);
-            if (std::regex_search(after, text.end(), a, alloc)) t.rule = a[1], t.alloc = std::stol(a[2]);
-            found.push_back(t);
-        }
-        return found;
-    }
+    std::string log() const { return enginelog(s); }
+    std::vector<sThink> thinks() const { return thinkblocks(log()); }
 
   private:
     int pings_ = 0;

@@ -116,8 +116,8 @@ TEST(XboardSearch, InterruptSignalDuringASearchIsIgnored) {
     const auto sent = std::chrono::steady_clock::now();
     e.s.sendsignal(SIGINT);
     EXPECT_TRUE(g.play(e.move()));
-    EXPECT_GT(ms_since(sent), 500); // the search ran on to its time
-    e.s.sendsignal(SIGINT);         // and while idle
+    EXPECT_GT(msince(sent), 500); // the search ran on to its time
+    e.s.sendsignal(SIGINT);       // and while idle
     e.sync();
     e.send("quit");
     EXPECT_TRUE(e.s.expect_exit(0, Wait));
@@ -130,13 +130,20 @@ TEST(XboardSearch, EndOfInputDuringASearchOrAPonderSearchEndsTheProgram) {
         e.send("new");
         e.send(ponder ? "hard" : "easy");
         e.send(ponder ? "st 1" : "st 60");
+        e.sync();
+        // The round trip is timed before the search starts; after the exit there is none to time.
+        sTimed t;
+        t.allowance = timeof([&] { e.sync(); });
         e.send("usermove e2e4");
         if (ponder) e.expect("^pondermove ");
         e.expect(R"(^[3-9] )"); // a search well under way
-        const auto closed = std::chrono::steady_clock::now();
-        e.s.closeinput();
-        EXPECT_TRUE(e.s.expect_exit(0, 2000));
-        EXPECT_LT(ms_since(closed), 2000);
+        t.took = timeof([&] {
+            e.s.closeinput();
+            EXPECT_TRUE(e.s.expect_exit(0, Wait));
+        });
+        // The exit also frees the tables, and under the sanitizers checks them for leaks; a search that
+        // missed the end of input would run its 60 s, or ponder on for good.
+        EXPECT_TRUE(within("end of input", t, 2000));
     }
 }
 
@@ -146,16 +153,22 @@ TEST(XboardSearch, QuitDuringASearchPlaysTheMoveAndEnds) {
     e.send("new");
     e.send("hard");
     e.send("st 20");
+    e.sync();
+    // The round trip is timed before the search starts; after the exit there is none to time.
+    sTimed t;
+    t.allowance = timeof([&] { e.sync(); });
     e.send("usermove e2e4");
     ASSERT_TRUE(g.play("e2e4"));
     e.expect(R"(^[3-9] )");
-    const auto sent = std::chrono::steady_clock::now();
-    e.send("quit");
-    EXPECT_TRUE(g.play(e.move()));
-    e.expect("^pondermove");
-    e.expect(R"(^\*\*\*\*\*\*\* handling interrupt command <quit>$)");
-    EXPECT_TRUE(e.s.expect_exit(0, Wait));
-    EXPECT_LT(ms_since(sent), 10000);
+    t.took = timeof([&] {
+        e.send("quit");
+        EXPECT_TRUE(g.play(e.move()));
+        e.expect("^pondermove");
+        e.expect(R"(^\*\*\*\*\*\*\* handling interrupt command <quit>$)");
+        EXPECT_TRUE(e.s.expect_exit(0, Wait));
+    });
+    // Half the 20 s that a search which missed the quit would run.
+    EXPECT_TRUE(within("quit", t, 10000));
     EXPECT_EQ(e.s.output().find("pondered"), std::string::npos);
 }
 
