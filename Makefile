@@ -71,7 +71,7 @@ test-windows: configure-windows
 	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	  bash $(CURDIR)/scripts/wine-run.sh --stop .; exit $$status
 
-# Real games under xboard against fairymax (installs xboard, Xvfb, fairymax and polyglot when missing).
+# Real games under xboard against Phalanx (installs xboard, Xvfb, Phalanx and polyglot when missing).
 test-gui: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum
 	bash scripts/test-gui.sh $(BUILD)/kestrum $(BUILD)/test-gui

@@ -1,27 +1,46 @@
 #!/usr/bin/env bash
-# Plays short games of Kestrum against fairymax in xboard's match mode under Xvfb and fails unless
-# every game ends normally: no illegal move, no time loss, no false claim, no engine crash.
-# Five games, Kestrum with white: pondering, a depth limit of 3 beside a clock, UCI through
-# polyglot, no initialisation file at all, and "book on" naming a book that is not there. The PGN,
-# xboard's debug file and its output stay in the output directory.
+# Plays short games of Kestrum against Phalanx in xboard's match mode under Xvfb. Five games, Kestrum
+# with white: pondering, a depth limit of 3 beside a clock, UCI through polyglot, no initialisation
+# file at all, and "book on" naming a book that is not there.
+#
+# A game passes only when a play of it tested Kestrum and every check on it held: it was played to a
+# real end (by the rules, by xboard's adjudication, by a resignation, or by a time loss of a side
+# that was still running), Kestrum made at least MINMOVES moves in it, and the game's own point was
+# seen (pondering, the depth limit on those moves, polyglot in between). The checks read Kestrum's
+# side only: the lines xboard exchanged with the first program and what xboard says of that program.
+# The opponent's own words never fail Kestrum.
+#
+# A play the opponent broke off (xboard reports an error of the second program, or the opponent was
+# no longer running when the game ended), or one that ended before it tested anything, is counted
+# against the opponent and played again with a fresh xboard and opponent, PLAYS times in all at most.
+# When no play of a game is valid, the run fails and says that the opponent failed. A fault of
+# Kestrum's in any play fails the game at once.
+#
+# Every play's PGN, xboard's debug file and its output stay in OUTPUT-DIR/GAME/playN.
 # Usage: scripts/test-gui.sh path/to/kestrum [output-dir]
+# OPPONENT replaces the opponent's command line (default: Phalanx, with its shared learning file off).
 set -uo pipefail
 engine=$(readlink -f "$1")
 repo=$(cd "$(dirname "$0")/.." && pwd)
 out=$(readlink -f "${2:-$(mktemp -d)}")
 mkdir -p "$out"
 export PATH="$PATH:/usr/games"
+opponent=${OPPONENT:-phalanx -l-}
+MINMOVES=15
+PLAYS=4
 
 need=()
 command -v xboard >/dev/null 2>&1 || need+=(xboard)
 command -v Xvfb >/dev/null 2>&1 || need+=(xvfb)
 command -v xauth >/dev/null 2>&1 || need+=(xauth)
-command -v fairymax >/dev/null 2>&1 || need+=(fairymax)
+command -v phalanx >/dev/null 2>&1 || need+=(phalanx)
 command -v polyglot >/dev/null 2>&1 || need+=(polyglot)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  { apt-get update -qq && apt-get install -y -qq "${need[@]}" >/dev/null; } || { echo "cannot install ${need[*]}"; exit 1; }
+  { apt-get -o DPkg::Lock::Timeout=600 update -qq &&
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need[@]}" >/dev/null; } ||
+    { echo "cannot install ${need[*]}"; exit 1; }
 fi
 
 # Xvfb picks a free display itself and writes its number once it accepts clients.
@@ -37,15 +56,19 @@ done
 [ -s "$out/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=":$(head -1 "$out/display")"
 
-fails=0 games=0 failedgames=0
-fail() { echo "FAIL $1"; fails=$((fails + 1)); }
+# What xboard says of a program when it ends, cannot be reached, or breaks the rules.
+XBERROR='exited unexpectedly|error (writing to|reading from)|failed to start|rejected by|illegal move'
+XBERROR+='|exits in'
+# Words of a game's ending that mean it did not end by the rules.
+ABNORMAL='illegal|forfeit|false|error|exit|crash|disconnect|time|flag'
+# xboard drops an engine for these phrases in any of its lines.
+STARTFAIL="not found|no such file|permission denied|can't alloc|unknown host|no remote directory"
 
-# play NAME XBOARD-ARGS...: one game, Kestrum as the first engine with white. INI says what the engine
-# finds in its working directory: the repository's kestrum.ini (unset), no file at all (none), or the
-# given text as kestrum.ini.
+# play DIR XBOARD-ARGS...: one game in DIR, Kestrum as the first engine with white. INI says what the
+# engine finds in its working directory: the repository's kestrum.ini (unset), no file at all (none),
+# or the given text as kestrum.ini.
 play() {
-  local name=$1; shift
-  local dir="$out/$name"
+  local dir=$1; shift
   rm -rf "$dir"; mkdir -p "$dir"
   # The engine reads kestrum.ini from its working directory and plays on its defaults without one.
   case ${INI:-} in
@@ -53,11 +76,10 @@ play() {
     none) ;;
     *) printf '%s\n' "$INI" > "$dir/kestrum.ini" ;;
   esac
-  echo "== $name"
   # xboard runs in a session of its own, so that it and the engines it started can be ended together.
   ( cd "$dir" && exec setsid xboard -noGUI -matchGames 1 -saveGameFile "$dir/game.pgn" -debug \
-      -nameOfDebugFile "$dir/xboard.debug" -fd "$dir" -scp fairymax -testClaims true -autoCallFlag true \
-      -soundProgram true "$@" >"$dir/xboard.out" 2>&1 ) &
+      -nameOfDebugFile "$dir/xboard.debug" -fd "$dir" -scp "$opponent" -sd "$dir" -testClaims true \
+      -autoCallFlag true -soundProgram true "$@" >"$dir/xboard.out" 2>&1 ) &
   local pid=$! waited=0
   # xboard may stay up after the match; the final score line ends the game for us.
   while kill -0 $pid 2>/dev/null && ! grep -q "final score" "$dir/xboard.out" 2>/dev/null; do
@@ -69,52 +91,144 @@ play() {
   for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   kill -KILL -- -$pid 2>/dev/null
   wait $pid 2>/dev/null
-  if [ ! -s "$dir/game.pgn" ]; then
-    fail "$name: no game saved"; return
+}
+
+# xbfault WHICH DIR: xboard's first line in DIR (its debug file, its output, the game's ending) that
+# says the first or second program failed.
+xbfault() {
+  { cat "$2/xboard.debug" "$2/xboard.out"; echo "$term"; } 2>/dev/null |
+    grep -aiE "$1 (chess )?(program|machine)" | grep -aiE "$XBERROR" | head -1
+}
+
+# judge NAME DIR: sets verdict (pass, fail: Kestrum's fault, broken: the opponent's, short: too short
+# to test anything), why, and kind (how the game ended) for the play in DIR.
+judge() {
+  local name=$1 dir=$2 debug=$2/xboard.debug
+  verdict=fail why= kind=none result= term=
+  touch "$debug"
+  if [ -s "$dir/game.pgn" ]; then
+    result=$(sed -n 's/^\[Result "\(.*\)"\]/\1/p' "$dir/game.pgn" | head -1)
+    term=$(tr '\n' ' ' < "$dir/game.pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\|\*\) *$' | head -1)
   fi
-  local result term
-  result=$(sed -n 's/^\[Result "\(.*\)"\]/\1/p' "$dir/game.pgn" | head -1)
-  term=$(tr '\n' ' ' < "$dir/game.pgn" | grep -o '{[^}]*} *\(1-0\|0-1\|1/2-1/2\|\*\) *$' | head -1)
-  echo "   result $result $term"
-  if [ "$result" = "*" ] || [ -z "$result" ]; then
-    fail "$name: unfinished game"; return
+  # Kestrum's side: its own lines, and xboard's words on the first program, on every play.
+  local said moves
+  said=$(grep -a '^[0-9]* *<first : ' "$debug")
+  moves=$(grep -ac '^[0-9]* *<first : move ' "$debug")
+  local fault
+  fault=$(xbfault first "$dir")
+  if [ -n "$fault" ]; then
+    why="xboard reports that the first program (Kestrum) failed: $fault"; return
   fi
-  # Kestrum plays white: a loss or a draw by an abnormal cause is its fault.
-  if [ "$result" = "0-1" ] || [ "$result" = "1/2-1/2" ]; then
-    if echo "$term" | grep -qiE 'illegal|on time|time forfeit|false|crash|exit|disconnect|forfeit|error'; then
-      fail "$name: abnormal end"; return
-    fi
+  if echo "$said" | grep -qiE 'illegal move|error|tellusererror|not understood'; then
+    why="a line of Kestrum's reports an error or a refused move: $(echo "$said" |
+      grep -iE 'illegal move|error|tellusererror|not understood' | head -1)"
+    return
   fi
-  # Kestrum's side of the debug file: a move it refused, or xboard refusing its move, is a desync.
-  if grep -aqiE 'illegal move|not understood move|error move not (found|legal)|tellusererror' "$dir/xboard.debug"; then
-    fail "$name: illegal or refused move in the debug file"
+  if echo "$said" | grep -qiE "$STARTFAIL"; then
+    why="a line of Kestrum's that xboard takes for a failed start: $(echo "$said" |
+      grep -iE "$STARTFAIL" | head -1)"
+    return
   fi
-  # xboard drops an engine for these phrases in any of its lines.
-  if grep -aqiE "<first : .*(not found|no such file|permission denied|can't alloc|unknown host|no remote directory)" \
-      "$dir/xboard.debug"; then
-    fail "$name: an engine line that xboard takes for a failed start"
+  # Kestrum plays white: an ending against it (a loss or a draw) that is not by the rules is its fault.
+  if { [ "$result" = "0-1" ] || [ "$result" = "1/2-1/2" ]; } &&
+      echo "$term" | grep -viE 'second' | grep -qiE "$ABNORMAL"; then
+    why="abnormal end against Kestrum: $result $term"; return
   fi
-  if grep -aqiE 'exited unexpectedly|first chess program.*(exit|crash|kill)' "$dir/xboard.debug" "$dir/xboard.out"; then
-    fail "$name: the engine ended during the game"
+  # Who was still running when the game ended: each program answers xboard's ping after the result.
+  local after
+  after=$(awk '/^GameEnds\([0-9]+, [^(]/ { found = 1 } found' "$debug")
+  # The opponent's side: an error of the second program, an ending by a fault in Kestrum's favour,
+  # or an opponent gone before the end (xboard calls that a time loss when the dead side was to move).
+  verdict=broken
+  fault=$(xbfault second "$dir")
+  if [ -n "$fault" ]; then
+    why="xboard reports that the second program failed: $fault"; return
+  fi
+  if [ "$result" = "1-0" ] && echo "$term" | grep -viE 'wins on time' | grep -qiE "$ABNORMAL"; then
+    why="abnormal end in Kestrum's favour: $result $term"; return
+  fi
+  if [ -n "$result" ] && [ "$result" != "*" ] &&
+      ! echo "$after" | grep -aq '^[0-9]* *<second: pong'; then
+    why="the opponent was no longer running when the game ended: $result $term"; return
+  fi
+  verdict=fail
+  if [ -z "$result" ] || [ "$result" = "*" ]; then
+    why="unfinished game (${term:-no game saved})"; return
+  fi
+  if ! echo "$after" | grep -aq '^[0-9]* *<first : pong'; then
+    why="Kestrum no longer answered when the game ended: $result $term"; return
+  fi
+  case $(echo "$term" | tr 'A-Z' 'a-z') in
+    *"wins on time"*) kind=time ;;
+    *resign*) kind=resignation ;;
+    *mate*) kind=checkmate ;;
+    *stalemate* | *repetition* | *50* | *fifty* | *insufficient* | *material* | *draw*) kind=draw ;;
+    *) why="an ending this script does not know: $result $term"; return ;;
+  esac
+  if [ "$moves" -lt $MINMOVES ]; then
+    verdict=short why="Kestrum made only $moves moves ($kind); at least $MINMOVES test anything"
+    return
   fi
   case $name in
     ponder)
-      grep -aq '<first : pondered for ' "$dir/xboard.debug" || fail "$name: Kestrum never pondered" ;;
+      echo "$said" | grep -q '<first : pondered for ' || { why="Kestrum never pondered"; return; } ;;
     depth3)
-      # Kestrum's thinking lines: depth, score, time, nodes, moves; none may pass the depth limit.
-      if grep -aE '<first : [0-9]+ -?[0-9]+  [0-9]+ [0-9]+ ' "$dir/xboard.debug" |
-          awk '{ if ($4 > 3) bad = 1 } END { exit !bad }'; then
-        fail "$name: Kestrum searched deeper than 3"
+      # Kestrum's thinking lines: depth, score, time, nodes, moves; none may pass the depth limit,
+      # and the limit must have been reached on many moves.
+      local lines
+      lines=$(echo "$said" | grep -E '<first : [0-9]+ -?[0-9]+  [0-9]+ [0-9]+ ' | awk '{ print $4 }')
+      if echo "$lines" | awk '$1 > 3 { bad = 1 } END { exit !bad }'; then
+        why="Kestrum searched deeper than 3"; return
+      fi
+      local atlimit
+      atlimit=$(echo "$lines" | grep -cx 3)
+      if [ "$atlimit" -lt $MINMOVES ]; then
+        why="Kestrum reached depth 3 on only $atlimit of $moves moves"; return
+      fi ;;
+    uci)
+      if ! echo "$said" | grep -q '<first : PolyGlot' || ! echo "$said" | grep -q 'myname="Kestrum'; then
+        why="the game was not played through polyglot"; return
       fi ;;
   esac
+  verdict=pass why="$moves moves by Kestrum"
 }
 
-# game NAME XBOARD-ARGS...: plays it and counts it as passed or failed.
+games=0 failedgames=0 plays=0 replays=0 brokenplays=0 shortplays=0
+declare -A ends=()
+
+# game NAME XBOARD-ARGS...: plays it until a play is valid, PLAYS times at most, and counts the game
+# as passed or failed.
 game() {
-  local before=$fails
+  local name=$1; shift
   games=$((games + 1))
-  play "$@"
-  [ $fails -eq $before ] || failedgames=$((failedgames + 1))
+  local n broken=0 short=0
+  for n in $(seq $PLAYS); do
+    local dir="$out/$name/play$n"
+    plays=$((plays + 1))
+    [ "$n" -gt 1 ] && replays=$((replays + 1))
+    echo "== $name (play $n)"
+    play "$dir" "$@"
+    judge "$name" "$dir"
+    echo "   result ${result:-none} $term"
+    [ "$kind" = none ] || ends[$kind]=$((${ends[$kind]:-0} + 1))
+    case $verdict in
+      pass) echo "   passed: $why"; return ;;
+      fail) echo "FAIL $name: $why"; failedgames=$((failedgames + 1)); return ;;
+      broken)
+        broken=$((broken + 1)) brokenplays=$((brokenplays + 1))
+        echo "   the opponent broke the game off: $why" ;;
+      short)
+        short=$((short + 1)) shortplays=$((shortplays + 1))
+        echo "   too short to test Kestrum: $why" ;;
+    esac
+  done
+  if [ $broken -gt 0 ]; then
+    echo "FAIL $name: the opponent failed: it broke off $broken of $PLAYS plays, and $short were" \
+      "too short (see $out/$name)"
+  else
+    echo "FAIL $name: all $PLAYS plays were too short to test Kestrum (see $out/$name)"
+  fi
+  failedgames=$((failedgames + 1))
 }
 
 # Five seconds a game and a tenth of a second a move: without the increment a long game runs both
@@ -127,5 +241,11 @@ INI=$'tablehash 16\nbook on\nbookname missing.bin' game missingbook -fcp "$engin
   -ponderNextMove false
 
 echo "games in $out"
+endsline=
+for k in checkmate draw resignation time; do
+  [ -n "${ends[$k]:-}" ] && endsline+=" $k ${ends[$k]},"
+done
+echo "plays: $plays, replayed $replays; broken off by the opponent $brokenplays," \
+  "too short $shortplays; ended validly:${endsline%,}"
 echo "test-gui: $((games - failedgames)) passed, $failedgames failed"
-[ $fails -eq 0 ]
+[ $failedgames -eq 0 ]
