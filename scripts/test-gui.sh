@@ -100,6 +100,10 @@ xbfault() {
     grep -aiE "$1 (chess )?(program|machine)" | grep -aiE "$XBERROR" | head -1
 }
 
+# match PATTERN TEXT: the first line of TEXT that holds PATTERN (an extended regular expression, any
+# case); the status says whether there is one. TEXT is read whole, so no pipe is cut short.
+match() { grep -m 1 -aiE -- "$1" <<< "$2"; }
+
 # judge NAME DIR: sets verdict (pass, fail: Kestrum's fault, broken: the opponent's, short: too short
 # to test anything), why, and kind (how the game ended) for the play in DIR.
 judge() {
@@ -119,19 +123,16 @@ judge() {
   if [ -n "$fault" ]; then
     why="xboard reports that the first program (Kestrum) failed: $fault"; return
   fi
-  if echo "$said" | grep -qiE 'illegal move|error|tellusererror|not understood'; then
-    why="a line of Kestrum's reports an error or a refused move: $(echo "$said" |
-      grep -iE 'illegal move|error|tellusererror|not understood' | head -1)"
-    return
+  local line
+  if line=$(match 'illegal move|error|tellusererror|not understood' "$said"); then
+    why="a line of Kestrum's reports an error or a refused move: $line"; return
   fi
-  if echo "$said" | grep -qiE "$STARTFAIL"; then
-    why="a line of Kestrum's that xboard takes for a failed start: $(echo "$said" |
-      grep -iE "$STARTFAIL" | head -1)"
-    return
+  if line=$(match "$STARTFAIL" "$said"); then
+    why="a line of Kestrum's that xboard takes for a failed start: $line"; return
   fi
   # Kestrum plays white: an ending against it (a loss or a draw) that is not by the rules is its fault.
   if { [ "$result" = "0-1" ] || [ "$result" = "1/2-1/2" ]; } &&
-      echo "$term" | grep -viE 'second' | grep -qiE "$ABNORMAL"; then
+      match "$ABNORMAL" "$term" >/dev/null && ! match second "$term" >/dev/null; then
     why="abnormal end against Kestrum: $result $term"; return
   fi
   # Who was still running when the game ended: each program answers xboard's ping after the result.
@@ -144,21 +145,22 @@ judge() {
   if [ -n "$fault" ]; then
     why="xboard reports that the second program failed: $fault"; return
   fi
-  if [ "$result" = "1-0" ] && echo "$term" | grep -viE 'wins on time' | grep -qiE "$ABNORMAL"; then
+  if [ "$result" = "1-0" ] && match "$ABNORMAL" "$term" >/dev/null &&
+      ! match 'wins on time' "$term" >/dev/null; then
     why="abnormal end in Kestrum's favour: $result $term"; return
   fi
   if [ -n "$result" ] && [ "$result" != "*" ] &&
-      ! echo "$after" | grep -aq '^[0-9]* *<second: pong'; then
+      ! match '^[0-9]* *<second: pong' "$after" >/dev/null; then
     why="the opponent was no longer running when the game ended: $result $term"; return
   fi
   verdict=fail
   if [ -z "$result" ] || [ "$result" = "*" ]; then
     why="unfinished game (${term:-no game saved})"; return
   fi
-  if ! echo "$after" | grep -aq '^[0-9]* *<first : pong'; then
+  if ! match '^[0-9]* *<first : pong' "$after" >/dev/null; then
     why="Kestrum no longer answered when the game ended: $result $term"; return
   fi
-  case $(echo "$term" | tr 'A-Z' 'a-z') in
+  case ${term,,} in
     *"wins on time"*) kind=time ;;
     *resign*) kind=resignation ;;
     *mate*) kind=checkmate ;;
@@ -171,22 +173,23 @@ judge() {
   fi
   case $name in
     ponder)
-      echo "$said" | grep -q '<first : pondered for ' || { why="Kestrum never pondered"; return; } ;;
+      match '<first : pondered for ' "$said" >/dev/null || { why="Kestrum never pondered"; return; } ;;
     depth3)
       # Kestrum's thinking lines: depth, score, time, nodes, moves; none may pass the depth limit,
       # and the limit must have been reached on many moves.
       local lines
-      lines=$(echo "$said" | grep -E '<first : [0-9]+ -?[0-9]+  [0-9]+ [0-9]+ ' | awk '{ print $4 }')
-      if echo "$lines" | awk '$1 > 3 { bad = 1 } END { exit !bad }'; then
+      lines=$(grep -E '<first : [0-9]+ -?[0-9]+  [0-9]+ [0-9]+ ' <<< "$said" | awk '{ print $4 }')
+      if awk '$1 > 3 { bad = 1 } END { exit !bad }' <<< "$lines"; then
         why="Kestrum searched deeper than 3"; return
       fi
       local atlimit
-      atlimit=$(echo "$lines" | grep -cx 3)
+      atlimit=$(grep -cx 3 <<< "$lines")
       if [ "$atlimit" -lt $MINMOVES ]; then
         why="Kestrum reached depth 3 on only $atlimit of $moves moves"; return
       fi ;;
     uci)
-      if ! echo "$said" | grep -q '<first : PolyGlot' || ! echo "$said" | grep -q 'myname="Kestrum'; then
+      if ! match '<first : PolyGlot' "$said" >/dev/null || ! match 'myname="Kestrum' "$said" >/dev/null
+      then
         why="the game was not played through polyglot"; return
       fi ;;
   esac
