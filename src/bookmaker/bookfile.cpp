@@ -55,6 +55,20 @@ eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out
     }
 }
 
+std::optional<std::string> booklinkend(const std::string& name) {
+    std::string at = name;
+    for (int hop = 0;; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+        if (hop == BookLinkHops) return std::nullopt;
+        const fs::path to = fs::read_symlink(at, error);
+        if (error) return std::nullopt;
+        // Joined without folding "..": the system then resolves it as it would through the link.
+        // An absolute target replaces the whole path.
+        at = (fs::path(at).parent_path() / to).string();
+    }
+}
+
 std::string booktemppath(const std::string& target) { return target + ".tmp"; }
 
 bool booktempinway(const std::string& target) {

@@ -1,5 +1,6 @@
 // Book files as the book maker reads and writes them: whole records in, crash-safe replacement out.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@ enum class eBookread { Read, Missing, Failed };
 // file; Failed: it exists but could not be read to its end or held in memory (out may then hold a
 // part of it).
 eBookread readbookrecords(const std::string& name, std::vector<S_bookentry>& out);
+
+// The most symbolic links followed from a book's name to the file it names.
+inline constexpr int BookLinkHops = 40;
+
+// The file a book name stands for: the name itself when it is no symbolic link, else the end of its
+// chain of links (a relative link target counts from the link's own folder); that file need not
+// exist yet. Writing the book there, not at the name, keeps the links. Nothing when the chain loops,
+// is longer than BookLinkHops or has a link that cannot be read.
+std::optional<std::string> booklinkend(const std::string& name);
 
 // Where the new book is written before it replaces the target.
 std::string booktemppath(const std::string& target);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "board/fen.h"
 #include "board/legal.h"
@@ -57,8 +58,18 @@ void cBookmake::getbookoptions() {
     std::cout << "\nsetting count " << o.mincount << "\nsetting depth " << o.bookdepth;
 }
 
-bool cBookmake::pathsallowed() const {
-    std::vector<std::string> outputs = {options.outfile, booktemppath(options.outfile)};
+bool cBookmake::pathsallowed() {
+    // A book named through links is written to the file they lead to, so the links stay; the
+    // checks below are about that file.
+    const std::optional<std::string> end = booklinkend(options.outfile);
+    if (!end) {
+        std::cout << "\n refused: " << options.outfile
+                  << " is a symbolic link that leads to no file (a loop, more than " << BookLinkHops
+                  << " links in a row, or a link that cannot be read); it is left as it was ";
+        return false;
+    }
+    bookpath = *end;
+    std::vector<std::string> outputs = {options.outfile, booktemppath(bookpath)};
     if (options.existingset) outputs.push_back(options.existingfile);
     for (const std::string& name : outputs) {
         if (samefile(name, options.pgnfile)) {
@@ -69,14 +80,14 @@ bool cBookmake::pathsallowed() const {
     // Records are added after the book's contents or merged with them, so those must be whole
     // records; a merge would otherwise drop the partial one.
     std::error_code error;
-    const auto size = std::filesystem::file_size(options.outfile, error);
+    const auto size = std::filesystem::file_size(bookpath, error);
     if (!error && size % BookRecordSize != 0) {
-        std::cout << "\n refused: " << options.outfile << " is " << size
+        std::cout << "\n refused: " << bookpath << " is " << size
                   << " bytes, not a whole number of book records; not adding to it ";
         return false;
     }
-    if (std::filesystem::is_regular_file(options.outfile, error) && !bookwritable(options.outfile)) {
-        std::cout << "\n refused: " << options.outfile << " is not writable; it is left as it was ";
+    if (std::filesystem::is_regular_file(bookpath, error) && !bookwritable(bookpath)) {
+        std::cout << "\n refused: " << bookpath << " is not writable; it is left as it was ";
         return false;
     }
     return true;
@@ -201,10 +212,10 @@ bool cBookmake::writebook(sWorkbook& book) {
     for (const S_bookentry& e : book.entries)
         if (e.count >= options.mincount) kept.push_back(e);
     std::cout << "\ntrimmed to " << kept.size() << " entries ";
-    if (!replacebookfile(options.outfile, kept, options.append != 1)) {
-        std::cout << "\n book file " << options.outfile << " could not be written; it is left as it was ";
-        if (booktempinway(options.outfile))
-            std::cout << "\n " << booktemppath(options.outfile)
+    if (!replacebookfile(bookpath, kept, options.append != 1)) {
+        std::cout << "\n book file " << bookpath << " could not be written; it is left as it was ";
+        if (booktempinway(bookpath))
+            std::cout << "\n " << booktemppath(bookpath)
                       << " is in the way of the new book; move it away and run again ";
         return false;
     }

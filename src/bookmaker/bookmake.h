@@ -67,7 +67,12 @@ class cBookmake {
     void readbook();
 
   private:
-    bool pathsallowed() const;
+    // The file the book is written to: the output file, or the end of its symbolic links.
+    std::string bookpath;
+
+    // Finds bookpath and checks the run's files; false, with the reason printed, when the run must
+    // not write.
+    bool pathsallowed();
     void readgames(std::istream& in, sWorkbook& book);
     void startgame();
     void parsegame(const std::string& text, sWorkbook& book);

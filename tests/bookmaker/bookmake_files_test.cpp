@@ -217,7 +217,8 @@ TEST_F(BookmakeFiles, TheEngineReaderFindsLegalMovesInTheBook) {
 namespace {
 namespace fs = std::filesystem;
 
-// A path's kind with its permission bits, and its bytes when it is a file.
+// A path's kind with its permission bits, and its bytes when it is a file or its target when it is a
+// symbolic link.
 struct sFileState {
     std::string form;
     std::string bytes;
@@ -234,6 +235,7 @@ std::map<std::string, sFileState> snapshot() {
         sFileState& state = files[entry.path().generic_string()];
         state.form = form.str();
         if (fs::is_regular_file(status)) state.bytes = readfile(entry.path().string());
+        if (fs::is_symlink(status)) state.bytes = fs::read_symlink(entry.path()).string();
     }
     return files;
 }
@@ -273,6 +275,10 @@ struct sFileForm {
     eLock lock = eLock::None;
     fs::perms mode = fs::perms::unknown; // book.bin's permission bits, when the case sets them
     eRunner runner = eRunner::Self;
+    // For a book named through a symbolic link: that name on the command line, and the file the run
+    // writes, which must end up as the same run naming that file gives it.
+    const char* link = nullptr;
+    const char* written = "book.bin";
 };
 
 // A case by its name in the test's output.
@@ -286,13 +292,24 @@ constexpr fs::perms Mode0464 =
 // What the runs that succeed print: the games give 6 entries, and merged into book.bin's 3 records
 // the sighting of 1.e4 counts on its first record.
 const std::string Added = "\n found 6 entries \ntrimmed to 6 entries ";
-const std::string Merged =
-    "\n read in 3 book entries from book.bin\n\n found 8 entries \ntrimmed to 8 entries ";
+std::string mergedfrom(const std::string& name) {
+    return "\n read in 3 book entries from " + name + "\n\n found 8 entries \ntrimmed to 8 entries ";
+}
+const std::string Merged = mergedfrom("book.bin");
+const std::string Refusedodd =
+    "\n refused: odd.bin is 79 bytes, not a whole number of book records; not adding to it ";
+const std::string Refusedreadonly = "\n refused: book.bin is not writable; it is left as it was ";
+const std::string Refusedtaken =
+    "\n book file taken/book.bin could not be written; it is left as it was "
+    "\n taken/book.bin.tmp is in the way of the new book; move it away and run again ";
 
 // Fixture of every form: games.pgn, a book (book.bin, and locked/book.bin inside a folder), a book
 // with a partial last record (odd.bin), a folder in the place of a book (folder.bin) and of a PGN
-// file (pgn.dir), and a file where the new book would be written first (taken/book.bin.tmp). A run
-// that fails leaves every file as it was; one that succeeds changes book.bin's bytes and nothing else.
+// file (pgn.dir), a file where the new book would be written first (taken/book.bin.tmp), and symbolic
+// links: link.bin to book.bin, links/chain.bin to ../link.bin, fresh.bin to new.bin (not there),
+// oddlink.bin to odd.bin, takenlink.bin to taken/book.bin, and loop.bin and loopback.bin to each other.
+// A run that fails leaves every file and link as it was; one that succeeds changes the bytes of the
+// book it writes (book.bin unless the case names another) and nothing else.
 const sFileForm fileforms[] = {
     {"MissingPgnMerging", {"-p", "missing.pgn", "-a", "-e", "book.bin"}, "\nNo missing.pgn found !!"},
     {"MissingPgnMergingWithCount",
@@ -312,26 +329,11 @@ const sFileForm fileforms[] = {
     {"BookThatCannotBeRead",
      {"-p", "games.pgn", "-a", "-e", "folder.bin"},
      "\n cannot read book file folder.bin; it is left as it was "},
-    {"PartialRecordAdding",
-     {"-p", "games.pgn", "-o", "odd.bin"},
-     "\n refused: odd.bin is 79 bytes, not a whole number of book records; not adding to it "},
-    {"PartialRecordMerging",
-     {"-p", "games.pgn", "-a", "-e", "odd.bin"},
-     "\n refused: odd.bin is 79 bytes, not a whole number of book records; not adding to it "},
-    {"ReadOnlyBookMerging",
-     {"-p", "games.pgn", "-a", "-e", "book.bin"},
-     "\n refused: book.bin is not writable; it is left as it was ",
-     1,
-     eLock::Book},
-    {"ReadOnlyBookAdding",
-     {"-p", "games.pgn", "-o", "book.bin"},
-     "\n refused: book.bin is not writable; it is left as it was ",
-     1,
-     eLock::Book},
-    {"TemporaryPathTaken",
-     {"-p", "games.pgn", "-a", "-e", "taken/book.bin"},
-     "\n book file taken/book.bin could not be written; it is left as it was "
-     "\n taken/book.bin.tmp is in the way of the new book; move it away and run again "},
+    {"PartialRecordAdding", {"-p", "games.pgn", "-o", "odd.bin"}, Refusedodd},
+    {"PartialRecordMerging", {"-p", "games.pgn", "-a", "-e", "odd.bin"}, Refusedodd},
+    {"ReadOnlyBookMerging", {"-p", "games.pgn", "-a", "-e", "book.bin"}, Refusedreadonly, 1, eLock::Book},
+    {"ReadOnlyBookAdding", {"-p", "games.pgn", "-o", "book.bin"}, Refusedreadonly, 1, eLock::Book},
+    {"TemporaryPathTaken", {"-p", "games.pgn", "-a", "-e", "taken/book.bin"}, Refusedtaken},
     {"UnwritableFolder",
      {"-p", "games.pgn", "-a", "-e", "locked/book.bin"},
      "\n book file locked/book.bin could not be written; it is left as it was ",
@@ -362,7 +364,117 @@ const sFileForm fileforms[] = {
      eLock::None,
      Mode0464,
      eRunner::GroupMember},
+    // Through symbolic links the run writes the file they lead to, by the rules of that file.
+    {.name = "LinkAdding",
+     .words = {"-p", "games.pgn", "-o", "link.bin"},
+     .message = Added,
+     .status = 0,
+     .link = "link.bin"},
+    {.name = "LinkMerging",
+     .words = {"-p", "games.pgn", "-a", "-e", "link.bin"},
+     .message = mergedfrom("link.bin"),
+     .status = 0,
+     .link = "link.bin"},
+    {.name = "LinkMergingIntoTheOutputFile",
+     .words = {"-p", "games.pgn", "-a", "-o", "link.bin"},
+     .message = mergedfrom("link.bin"),
+     .status = 0,
+     .link = "link.bin"},
+    {.name = "ChainAdding",
+     .words = {"-p", "games.pgn", "-o", "links/chain.bin"},
+     .message = Added,
+     .status = 0,
+     .link = "links/chain.bin"},
+    {.name = "ChainMerging",
+     .words = {"-p", "games.pgn", "-a", "-e", "links/chain.bin"},
+     .message = mergedfrom("links/chain.bin"),
+     .status = 0,
+     .link = "links/chain.bin"},
+    {.name = "LinkToAMissingFileAdding",
+     .words = {"-p", "games.pgn", "-o", "fresh.bin"},
+     .message = Added,
+     .status = 0,
+     .link = "fresh.bin",
+     .written = "new.bin"},
+    {.name = "LinkToAMissingFileMerging",
+     .words = {"-p", "games.pgn", "-a", "-e", "fresh.bin"},
+     .message = "\nno current book -> fresh.bin\n" + Added,
+     .status = 0,
+     .link = "fresh.bin",
+     .written = "new.bin"},
+    {.name = "PrivateBookThroughLink",
+     .words = {"-p", "games.pgn", "-a", "-e", "link.bin"},
+     .message = mergedfrom("link.bin"),
+     .status = 0,
+     .mode = Mode0600,
+     .link = "link.bin"},
+    {.name = "ReadOnlyBookThroughLink",
+     .words = {"-p", "games.pgn", "-o", "link.bin"},
+     .message = Refusedreadonly,
+     .lock = eLock::Book,
+     .link = "link.bin"},
+    {.name = "PartialRecordThroughLink",
+     .words = {"-p", "games.pgn", "-a", "-e", "oddlink.bin"},
+     .message = Refusedodd,
+     .link = "oddlink.bin"},
+    {.name = "TemporaryPathTakenThroughLink",
+     .words = {"-p", "games.pgn", "-o", "takenlink.bin"},
+     .message = Refusedtaken,
+     .link = "takenlink.bin"},
+    {.name = "LinkLoop",
+     .words = {"-p", "games.pgn", "-a", "-e", "loop.bin"},
+     .message = "\n refused: loop.bin is a symbolic link that leads to no file (a loop, more than 40 links "
+                "in a row, or a link that cannot be read); it is left as it was ",
+     .link = "loop.bin"},
 };
+
+// Makes every form of the fixture in the working directory, with the case's permission bits on
+// book.bin; false when this system made no symbolic link.
+bool makeforms(const sFileForm& c) {
+    writefile("games.pgn", "1. e4 e5 2. Nf3 Nc6 *\n1. d4 d5 *\n");
+    // Counts 5, 0 and 3: -c 3 would drop a record, -d 2 would change nothing.
+    writerecords("book.bin", oldbook());
+    writefile("odd.bin", readfile("book.bin") + "partial");
+    fs::create_directories("folder.bin");
+    fs::create_directories("pgn.dir");
+    fs::create_directories("taken");
+    writerecords("taken/book.bin", oldbook());
+    writefile("taken/book.bin.tmp", "not the maker's");
+    fs::create_directories("locked");
+    writerecords("locked/book.bin", oldbook());
+    fs::create_directories("links");
+    bool linked = true;
+    for (const auto& [name, target] : {std::pair{"link.bin", "book.bin"},
+                                       {"links/chain.bin", "../link.bin"},
+                                       {"fresh.bin", "new.bin"},
+                                       {"oddlink.bin", "odd.bin"},
+                                       {"takenlink.bin", "taken/book.bin"},
+                                       {"loop.bin", "loopback.bin"},
+                                       {"loopback.bin", "loop.bin"}}) {
+        std::error_code error;
+        fs::create_symlink(target, name, error);
+        linked = linked && !error;
+    }
+    if (c.mode != fs::perms::unknown) fs::permissions("book.bin", c.mode);
+    if (c.lock == eLock::Book) setwritable("book.bin", false);
+    return linked;
+}
+
+// The bytes of the file a run through a link wrote, as the same run naming that file gives them in a
+// fresh copy of the fixture.
+std::string plainrun(const sFileForm& c) {
+    std::vector<std::string> words = c.words;
+    std::replace(words.begin(), words.end(), std::string(c.link), std::string(c.written));
+    const fs::path previous = fs::current_path();
+    fs::create_directory("plain");
+    fs::current_path("plain");
+    makeforms(c);
+    const sRun run = runmaker(words);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string bytes = readfile(c.written);
+    fs::current_path(previous);
+    return bytes;
+}
 } // namespace
 
 class BookmakeFileForm : public BookmakeDir, public ::testing::WithParamInterface<sFileForm> {
@@ -384,19 +496,7 @@ TEST_P(BookmakeFileForm, AFailedRunChangesNothingAndARewriteOnlyTheBooksRecords)
         if (!otheruser::find(groupmember, whynot))
             GTEST_SKIP() << "needs a run as a user other than the book's owner: " << whynot;
     }
-    writefile("games.pgn", "1. e4 e5 2. Nf3 Nc6 *\n1. d4 d5 *\n");
-    // Counts 5, 0 and 3: -c 3 would drop a record, -d 2 would change nothing.
-    writerecords("book.bin", oldbook());
-    writefile("odd.bin", readfile("book.bin") + "partial");
-    fs::create_directories("folder.bin");
-    fs::create_directories("pgn.dir");
-    fs::create_directories("taken");
-    writerecords("taken/book.bin", oldbook());
-    writefile("taken/book.bin.tmp", "not the maker's");
-    fs::create_directories("locked");
-    writerecords("locked/book.bin", oldbook());
-    if (c.mode != fs::perms::unknown) fs::permissions("book.bin", c.mode);
-    if (c.lock == eLock::Book) setwritable("book.bin", false);
+    if (!makeforms(c) && c.link) GTEST_SKIP() << "this system makes no symbolic links";
     if (c.lock == eLock::Folder) {
         setwritable("locked", false);
         const bool created = std::ofstream("locked/probe").is_open();
@@ -426,8 +526,12 @@ TEST_P(BookmakeFileForm, AFailedRunChangesNothingAndARewriteOnlyTheBooksRecords)
     }
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-    EXPECT_EQ(changes(before, snapshot()), c.status == 0 ? " bytes of ./book.bin" : "") << run.output;
-    if (c.status == 0) {
+    const std::string written = std::string("./") + c.written;
+    const std::string change = before.count(written) ? " bytes of " + written : " added " + written;
+    EXPECT_EQ(changes(before, snapshot()), c.status == 0 ? change : "") << run.output;
+    if (c.status == 0 && c.link) {
+        EXPECT_TRUE(readfile(c.written) == plainrun(c)) << c.written << " differs from a run naming it";
+    } else if (c.status == 0) {
         EXPECT_EQ(readrecords("book.bin").size(), c.message == Merged ? 8u : 9u);
     }
 }

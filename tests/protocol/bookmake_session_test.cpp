@@ -22,15 +22,22 @@ TEST(BookmakeSession, ExitStatusTellsSuccessFromFailure) {
     const struct {
         std::vector<std::string> args;
         int status;
-        std::size_t booksize; // bytes of book.bin afterwards
+        std::size_t booksize;       // bytes of book.bin afterwards
+        const char* link = nullptr; // a symbolic link to book.bin, made first by this name
     } cases[] = {
         {{"-bookmake", "-p", "games.pgn", "-o", "book.bin"}, 0, 4 * 24},
         {{"-bookmake", "-p", "missing.pgn", "-o", "book.bin"}, 1, 0},
         {{"-bookmake", "-p", "games.pgn", "-o", "games.pgn"}, 1, 0},
+        {{"-bookmake", "-p", "games.pgn", "-o", "link.bin"}, 0, 4 * 24, "link.bin"},
     };
     for (const auto& c : cases) {
         cSession s;
         s.writefile("games.pgn", pgn);
+        if (c.link) {
+            std::error_code error;
+            std::filesystem::create_symlink("book.bin", s.path(c.link), error);
+            if (error) continue; // this system makes no symbolic links
+        }
         ASSERT_TRUE(s.start(c.args));
         s.closeinput();
         const std::string out = s.readall();
@@ -38,6 +45,10 @@ TEST(BookmakeSession, ExitStatusTellsSuccessFromFailure) {
         EXPECT_TRUE(s.expect_exit(c.status)) << out;
         EXPECT_EQ(contents(s.path("book.bin")).size(), c.booksize);
         EXPECT_EQ(contents(s.path("games.pgn")), pgn);
+        if (c.link) {
+            std::error_code error;
+            EXPECT_EQ(std::filesystem::read_symlink(s.path(c.link), error), "book.bin") << c.link;
+        }
     }
 }
 
