@@ -10,11 +10,12 @@
 # side only: the lines xboard exchanged with the first program and what xboard says of that program.
 # The opponent's own words never fail Kestrum.
 #
-# A play the opponent broke off (xboard reports an error of the second program, or the opponent was
-# no longer running when the game ended), or one that ended before it tested anything, is counted
-# against the opponent and played again with a fresh xboard and opponent, PLAYS times in all at most.
-# When no play of a game is valid, the run fails and says that the opponent failed. A fault of
-# Kestrum's in any play fails the game at once.
+# A play the opponent broke off (xboard reports an error of the second program, the game ended by a
+# fault of the opponent's, or the opponent lost on time but was not seen running at the end) counts
+# against the opponent. It, and a play that ended before it tested anything, is played again with a
+# fresh xboard and opponent, PLAYS times in all at most; when no play of a game is valid, the run
+# fails and says why (the opponent failed, or every play was too short). A fault of Kestrum's in any
+# play fails the game at once.
 #
 # Every play's PGN, xboard's debug file and its output stay in OUTPUT-DIR/GAME/playN.
 # Usage: scripts/test-gui.sh path/to/kestrum [output-dir]
@@ -135,11 +136,8 @@ judge() {
       match "$ABNORMAL" "$term" >/dev/null && ! match second "$term" >/dev/null; then
     why="abnormal end against Kestrum: $result $term"; return
   fi
-  # Who was still running when the game ended: each program answers xboard's ping after the result.
-  local after
-  after=$(awk '/^GameEnds\([0-9]+, [^(]/ { found = 1 } found' "$debug")
   # The opponent's side: an error of the second program, an ending by a fault in Kestrum's favour,
-  # or an opponent gone before the end (xboard calls that a time loss when the dead side was to move).
+  # or a time loss of an opponent that was gone (xboard calls a dead side to move a time loss).
   verdict=broken
   fault=$(xbfault second "$dir")
   if [ -n "$fault" ]; then
@@ -149,22 +147,24 @@ judge() {
       ! match 'wins on time' "$term" >/dev/null; then
     why="abnormal end in Kestrum's favour: $result $term"; return
   fi
-  if [ -n "$result" ] && [ "$result" != "*" ] &&
+  # xboard pings both programs after the result; a pong from the opponent shows it was running when
+  # its flag fell. (xboard does not always wait for the pongs, so a live loser may go unproven and
+  # its game is played again.)
+  local after
+  after=$(awk '/^GameEnds\([0-9]+, [^(]/ { found = 1 } found' "$debug")
+  if [ "$result" = "1-0" ] && match 'wins on time|flag' "$term" >/dev/null &&
       ! match '^[0-9]* *<second: pong' "$after" >/dev/null; then
-    why="the opponent was no longer running when the game ended: $result $term"; return
+    why="the opponent lost on time but was not seen running when the game ended: $term"; return
   fi
   verdict=fail
   if [ -z "$result" ] || [ "$result" = "*" ]; then
     why="unfinished game (${term:-no game saved})"; return
   fi
-  if ! match '^[0-9]* *<first : pong' "$after" >/dev/null; then
-    why="Kestrum no longer answered when the game ended: $result $term"; return
-  fi
   case ${term,,} in
     *"wins on time"*) kind=time ;;
     *resign*) kind=resignation ;;
-    *mate*) kind=checkmate ;;
     *stalemate* | *repetition* | *50* | *fifty* | *insufficient* | *material* | *draw*) kind=draw ;;
+    *mate*) kind=checkmate ;;
     *) why="an ending this script does not know: $result $term"; return ;;
   esac
   if [ "$moves" -lt $MINMOVES ]; then
