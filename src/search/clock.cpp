@@ -123,26 +123,33 @@ void cClock::allocatemovetime(unsigned side, unsigned mode) {
         alloctime = firstalloctime = InfiniteTime;
         depth = MaxPly;
         logonly("allocating ininfinte time control\n");
-    } else if (fixeddepth) {
+        return;
+    }
+    if (fixeddepth) {
         alloctime = firstalloctime = InfiniteTime;
         logonly("allocating maxtime due to depth limited game\n");
-    } else if (asms(timepermove) != 0) {
-        const std::int64_t fixed = asms(timepermove);
-        alloctime = withinclock(std::max<std::int64_t>(fixed - 200, 0), fixed);
-        firstalloctime = firstbudget(alloctime, fixed);
+        return;
+    }
+    // The time the move may take at most: a fixed time per move, else the time left on the clock.
+    std::int64_t available = timeleft;
+    if (asms(timepermove) != 0) {
+        available = asms(timepermove);
+        alloctime = std::max<std::int64_t>(available - 200, 0);
         logonly("allocating time per move control\n");
     } else if (togo != 0) {
         // (togo * inc + time) / togo, without the product.
         alloctime = std::max<std::int64_t>(increment + timeleft / togo - 499, 0);
-        if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
-        firstalloctime = firstbudget(alloctime, timeleft);
         logonly("allocating moves to go time control\n");
     } else {
         alloctime = timeleft / 30 + increment;
-        if (timeleft > 0) alloctime = withinclock(alloctime, timeleft);
-        firstalloctime = firstbudget(alloctime, timeleft);
         logonly("allocating general time left control\n");
     }
+    // Whatever the rule, a side with a clock keeps its safety margin on it.
+    if (timeleft > 0) {
+        alloctime = withinclock(alloctime, timeleft);
+        available = std::min(available, timeleft);
+    }
+    firstalloctime = firstbudget(alloctime, available);
 }
 
 void cClock::startsearchtimer(unsigned side, unsigned mode, bool) {

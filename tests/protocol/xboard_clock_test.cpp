@@ -48,6 +48,12 @@ TEST(XboardClock, EachTimeControlFormReachesTheClock) {
         {{"level 40 0:30 2", "time 3000", "otim 3000"}, 40, 48, 30000, 30000, 0, 2251, togo},
         {{"level 0 2:30 12", "time 15000", "otim 15000"}, 0, 48, 150000, 150000, 0, 17000, left},
         {{"st 10"}, 0, 48, 0, 0, 10000, 9800, fixed},
+        // A fixed time per move beside the engine's clock is held to that clock; xboard's own fixed-time
+        // game sends "time" with the time per move, which keeps its budget.
+        {{"st 10", "time 300", "otim 300"}, 0, 48, 3000, 3000, 10000, 2900, fixed},
+        {{"st 1", "time 50", "otim 5000"}, 0, 48, 50000, 500, 1000, 400, fixed},
+        {{"st 1", "time 100", "otim 100"}, 0, 48, 1000, 1000, 1000, 800, fixed},
+        {{"st 1", "time 300", "otim 300"}, 0, 48, 3000, 3000, 1000, 800, fixed},
         {{"sd 4"}, 0, 4, 0, 0, 0, 16777215, depth},
         {{}, 0, 48, 0, 0, 0, 0, left}, // no clock at all: iterations 1 and 2, then the first poll stops
         // Numbers beyond the clock's range are clamped, negative times count as 0.

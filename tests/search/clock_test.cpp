@@ -62,6 +62,12 @@ const Rule rules[] = {
     {"1 ms left, 1 s increment", {1, 1000}, SearchNormal, 1, 48, General},
     {"last move of the control", {500, 5000, 0, 1}, SearchNormal, 400, 48, ToGo},
     {"last move with time to spare", {1000, 0, 0, 1}, SearchNormal, 501, 48, ToGo},
+    // A fixed time per move is held to the mover's clock the same way; alone it keeps its own margin.
+    {"5 s per move, 3 s left", {3000, 0, 5000}, SearchNormal, 2900, 48, PerMove},
+    {"1 s per move, 1 s left", {1000, 0, 1000}, SearchNormal, 800, 48, PerMove},
+    {"1 s per move, 2 s left", {2000, 0, 1000}, SearchNormal, 800, 48, PerMove},
+    {"1 s per move, 500 ms left, increment, 10 to go", {500, 100, 1000, 10}, SearchNormal, 400, 48, PerMove},
+    {"1 s per move, 150 ms left", {150, 0, 1000}, SearchNormal, 75, 48, PerMove},
     // Times set below zero count as zero.
     {"negative time left", {-5000, 3000}, SearchNormal, 3000, 48, General},
     {"negative increment", {300000, -2000}, SearchNormal, 10000, 48, General},
@@ -227,6 +233,8 @@ TEST(Clock, TheFirstIterationsRunToTheBudgetOrAShortFloorInsideTheMovesTime) {
         {"fixed 100 ms: no budget, the floor", {0, 0, 100}, SearchNormal, 0, 50},
         {"fixed 60 ms: the floor within the time", {0, 0, 60}, SearchNormal, 0, 30},
         {"fixed 2 ms", {0, 0, 2}, SearchNormal, 0, 1},
+        {"fixed second, 300 ms left", {300, 0, 1000}, SearchNormal, 200, 200},
+        {"fixed second, 60 ms left: the floor within the clock", {60, 0, 1000}, SearchNormal, 30, 30},
         {"150 ms left", {150}, SearchNormal, 5, 50},
         {"80 ms left with moves to go", {80, 0, 0, 10}, SearchNormal, 0, 40},
         {"no time known", {}, SearchNormal, 0, 50},
