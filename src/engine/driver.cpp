@@ -79,7 +79,8 @@ int driveengine(const std::vector<std::string>& args) {
             break;
         }
         if (word == "quit") break;
-        std::cout << "\nunknown command <" << word << "> use 'uci' or 'xboard' or 'quit'";
+        // The line is ended: the greeting of the protocol word that may follow must start a line.
+        std::cout << "\nunknown command <" << word << "> use 'uci' or 'xboard' or 'quit'\n";
     }
     return 0;
 }

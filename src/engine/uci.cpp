@@ -39,6 +39,7 @@ void cEngine::setucioptions(std::string line) {
         if (!had) {
             std::string text = report.str();
             text.erase(0, text.find_first_not_of("\n "));
+            text.erase(text.find_last_not_of('\n') + 1);
             std::cout << "info string " << text << "\n";
         }
     } else if (findsubstr("setoption name Ponder value ", line, pos)) {

@@ -240,7 +240,8 @@ const cEngine::sXboardWord cEngine::xboardwords[] = {
          }},
         {"fenstr",
          [](cEngine& e, C, std::size_t) {
-             std::cout << "\n" << fenfromboard(e.searcher.board, e.searcher.material);
+             // The line is ended, so that the answer to the next command starts a line of its own.
+             std::cout << "\n" << fenfromboard(e.searcher.board, e.searcher.material) << "\n";
          }},
 };
 

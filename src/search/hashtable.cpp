@@ -86,8 +86,9 @@ bool cHashtable::makenewtable(unsigned asked) {
         std::exit(1);
     }
     if (!replaced) reset_tables();
+    // A line of its own: at start-up the protocol's first reply follows it.
     const std::string text = "\n hash table of " + std::to_string(wanted) + " MB could not be had, keeping " +
-                             std::to_string(megabytes) + " MB";
+                             std::to_string(megabytes) + " MB\n";
     sayandlog(text, flushed);
     return false;
 }

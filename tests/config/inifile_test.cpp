@@ -188,7 +188,7 @@ TEST_F(IniTest, TableSizeIsKeptBetween16And1024Megabytes) {
     s->hashtable.alloclimit = 1;
     for (const auto& c : cases)
         EXPECT_EQ(process({c.line}), IniHasTableSize ? "\n hash table of " + std::to_string(c.asked) +
-                                                           " MB could not be had, keeping 16 MB"
+                                                           " MB could not be had, keeping 16 MB\n"
                                                      : "")
             << c.line;
     EXPECT_EQ(s->hashtable.megabytes, WindowsBuild ? 64u : 16u);

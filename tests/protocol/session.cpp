@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -132,6 +133,10 @@ bool cSession::start(const std::vector<std::string>& args, Where where) {
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (memorylimit_ > 0) {
+            const rlimit limit{static_cast<rlim_t>(memorylimit_), static_cast<rlim_t>(memorylimit_)};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+        }
         ::execv(argv[0], argv.data());
         const char msg[] = "session: cannot execute the program\n";
         (void)!::write(2, msg, sizeof msg - 1);

@@ -7,10 +7,26 @@
 // feed, so tests compare lines, not line-end bytes.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <source_location>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool AddressSanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool AddressSanitized = false;
+#endif
+// Whether cSession::limitmemory can be used: a POSIX build run natively without AddressSanitizer.
+inline constexpr bool MemoryCanBeLimited =
+#ifdef _WIN32
+    false;
+#else
+    !AddressSanitized && sizeof(KESTRUM_EMULATOR) <= 1;
+#endif
 
 class cSession {
   public:
@@ -33,6 +49,11 @@ class cSession {
     std::string path(const std::string& name) const;
     // Writes a file (an ini fixture, say) into the working directory, byte for byte.
     void writefile(const std::string& name, const std::string& content);
+
+    // Holds the address space of the program started next to this many bytes, so that a large
+    // allocation fails as on a machine short of memory (POSIX only: on Windows the start fails).
+    // Only where MemoryCanBeLimited: an emulator's and AddressSanitizer's own reservations count too.
+    void limitmemory(std::uint64_t bytes) { memorylimit_ = bytes; }
 
     // Starts the program with these arguments (after the program name). False, with a failure, when
     // it cannot be started or was started already.
@@ -93,6 +114,7 @@ class cSession {
 
     std::string program_;
     std::string emulator_;
+    std::uint64_t memorylimit_ = 0;
     std::string dir_;
 #ifdef _WIN32
     // Handles (HANDLE) of the program and of our ends of its pipes.

@@ -9,10 +9,32 @@
 #include <string>
 #include <vector>
 
+#include "protocol/protocolwords.h"
 #include "protocol/session.h"
 #include "protocol/timing.h"
 
 namespace {
+
+TEST(ProtocolWords, AWordAfterOtherTextIsFoundAndEchoesAndProseAreNot) {
+    const struct {
+        const char* output;
+        const char* glued;
+    } cases[] = {
+        {"\n hash table of 1024 MB could not be had, keeping 256 MBid name Kestrum 1.0\n",
+         " hash table of 1024 MB could not be had, keeping 256 MBid name Kestrum 1.0"},
+        {"\nunknown command <hi> use 'uci' or 'xboard' or 'quit'id name K\n",
+         "unknown command <hi> use 'uci' or 'xboard' or 'quit'id name K"},
+        {"\n8/8/8/8/8/8/8/K6k w - - 0 1pong 3\r\n", "8/8/8/8/8/8/8/K6k w - - 0 1pong 3"},
+        {"info depth 2\nxmove e2e4\n", "xmove e2e4"},
+        {"\nmove e2e4\npondermove e7e5\nbestmove e2e4 ponder e7e5\n", ""},
+        {"\nunknown command <hi> use 'uci' or 'xboard' or 'quit'\nid name K\n", ""},
+        {"unknown command info depth 3 readyok\nIllegal move: pong 1\n", ""},
+        {" ERROR FEN - side not to move is in check < 4k3/8 b - - 0 1 >\n", ""},
+        {"\n1/2-1/2 {stalemate (claimed by Kestrum)}\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gluedprotocolword(c.output), c.glued) << c.output;
+}
 
 #ifndef _WIN32
 
@@ -20,6 +42,14 @@ struct Script {
     cSession session{"/bin/sh"};
     explicit Script(const std::string& script) { session.start({"-c", script}); }
 };
+
+TEST(Session, TheMemoryLimitHoldsTheProgramsAddressSpace) {
+    cSession s("/bin/sh");
+    s.limitmemory(400000000);
+    ASSERT_TRUE(s.start({"-c", "ulimit -v"}));
+    EXPECT_EQ(s.expect("^[0-9]+$"), "390625");
+    EXPECT_TRUE(s.expect_exit(0));
+}
 
 TEST(Session, ConversationLinesAndExitStatus) {
     Script sh("while read l; do echo \"got $l\"; done; echo bye; exit 3");

@@ -138,6 +138,10 @@ bool cSession::start(const std::vector<std::string>& args, Where where) {
         fail(launched_ ? "start: the program was started already" : "start: no working directory", where);
         return false;
     }
+    if (memorylimit_ > 0) {
+        fail("start: a memory limit cannot be set on Windows", where);
+        return false;
+    }
     // The program runs in dir_, so a relative path must be resolved here.
     const std::string program = std::filesystem::absolute(program_).string();
     std::string cmdline = quoted(program);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/buildvariant.h"
+#include "protocol/protocolwords.h"
 #include "protocol/session.h"
 #include "search/book.h"
 
@@ -27,12 +28,12 @@ TEST(Startup, FirstWords) {
     } cases[] = {
         {"quit\n", ""},
         {"", ""},
-        {"hello\n", "\nunknown command <hello" + Unknown},
-        {"UCI\nucinewgame\nXboard quit\nuci\n", "\nunknown command <UCI" + Unknown +
-                                                    "\nunknown command <ucinewgame" + Unknown +
-                                                    "\nunknown command <Xboard" + Unknown},
-        {" \t\n\r\n  quitx  quit", "\nunknown command <quitx" + Unknown},
-        {"a\r\nb", "\nunknown command <a" + Unknown + "\nunknown command <b" + Unknown},
+        {"hello\n", "\nunknown command <hello" + Unknown + "\n"},
+        {"UCI\nucinewgame\nXboard quit\nuci\n", "\nunknown command <UCI" + Unknown + "\n" +
+                                                    "\nunknown command <ucinewgame" + Unknown + "\n" +
+                                                    "\nunknown command <Xboard" + Unknown + "\n"},
+        {" \t\n\r\n  quitx  quit", "\nunknown command <quitx" + Unknown + "\n"},
+        {"a\r\nb", "\nunknown command <a" + Unknown + "\n\nunknown command <b" + Unknown + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -132,6 +133,57 @@ TEST(Startup, IniOption) {
         EXPECT_EQ(s.readall(), c.output);
         EXPECT_TRUE(s.expect_exit(0));
     }
+}
+
+TEST(Startup, EveryReportBeforeTheFirstReplyEndsItsLine) {
+    // Room for the program and a table of 256 MB, not for one of 1024 MB.
+    constexpr std::uint64_t Tight = 400000000;
+    const struct {
+        const char* name;
+        const char* ini;   // nullptr: no file; "/": a folder in its place
+        bool tight;        // the table it asks for cannot be had
+        const char* first; // a word before the protocol word
+        const char* report;
+    } cases[] = {
+        {"no initialisation file", nullptr, false, "", "ini file could not be opened"},
+        {"a folder for a file", "/", false, "", "ini file could not be opened"},
+        {"an odd file", "\x01\xff junk\r\ntablehash lots\nlog\nbook maybe\n#\nnokey 3", false, "", ""},
+        {"a book that cannot be opened", "book on\nbookname missing.bin\n", false, "", "could not be opened"},
+        {"a table that cannot be had", "tablehash 1024\n", true, "", "could not be had"},
+        {"a table and a book", "tablehash 1024\nbook on\nbookname missing.bin\n", true, "",
+         "could not be had"},
+        {"an unknown first word", "", false, "hello", "unknown command <hello>"},
+        {"a table and an unknown first word", "tablehash 1024\n", true, "hello", "could not be had"},
+    };
+    for (const auto& c : cases)
+        for (const bool uci : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (uci ? ", uci" : ", xboard"));
+            if (c.tight && !(MemoryCanBeLimited && IniHasTableSize)) continue;
+            cSession s;
+            if (c.ini && std::string(c.ini) == "/")
+                std::filesystem::create_directory(s.path("kestrum.ini"));
+            else if (c.ini)
+                s.writefile("kestrum.ini", c.ini);
+            if (c.tight) s.limitmemory(Tight);
+            ASSERT_TRUE(s.start());
+            if (*c.first) s.send(c.first);
+            if (uci) {
+                s.send("uci");
+                s.expect("^id name ");
+                s.send("isready");
+                s.expect("^readyok$");
+            } else {
+                s.send("xboard");
+                s.send("protover 2");
+                s.expect("^feature ping=1");
+                s.send("ping 1");
+                s.expect("^pong 1$");
+            }
+            s.send("quit");
+            EXPECT_TRUE(s.expect_exit(0));
+            EXPECT_NE(s.output().find(c.report), std::string::npos) << s.transcript();
+            EXPECT_EQ(gluedprotocolword(s.output()), "") << s.transcript();
+        }
 }
 
 TEST(Startup, BookTheBuildCannotAddressCountsAsNotFoundAndTheEnginePlaysOn) {

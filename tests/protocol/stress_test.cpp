@@ -2,7 +2,9 @@
 // moves, extreme clock values, commands during searches and the end of input at any point, in both
 // protocols. Every session must end with an answer to its last ping or isready, or with a clean exit,
 // and every move the engine plays must be legal on our own copy of the game, kept with the project's
-// move generator. The sessions are spread over a few shards that the test runner can run at once.
+// move generator. No protocol word may follow other text on its line, where a GUI would miss it. Now
+// and then a session starts with a table it cannot have, whose report comes before the first reply.
+// The sessions are spread over a few shards that the test runner can run at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,8 @@
 
 #include "board/strutil.h"
 #include "capture.h"
+#include "platform/buildvariant.h"
+#include "protocol/protocolwords.h"
 #include "protocol/xboard_helpers.h"
 
 namespace {
@@ -26,6 +30,15 @@ constexpr unsigned Seed = 20240615;
 // end of input may find several such searches queued before the program can exit.
 constexpr int Reply = 30000;
 constexpr int ExitMs = 60000;
+
+// Every fifth session asks for the largest table in an address space too small for it, where the
+// platform lets a test hold the program to one; the others run on the built-in defaults, with no
+// initialisation file. Taken from the seed, so that the draws of every session stay the same.
+void setupstart(cSession& s, unsigned seed) {
+    if (seed % 5 != 0 || !MemoryCanBeLimited || !IniHasTableSize) return;
+    s.writefile("kestrum.ini", "tablehash 1024\n");
+    s.limitmemory(400000000);
+}
 
 // Draws from a Mersenne twister with a fixed seed, mapped the same way on every platform.
 class cDraw {
@@ -181,10 +194,9 @@ struct sXbLine {
 
 class cXbSession {
   public:
-    explicit cXbSession(unsigned seed) : d_(seed) {}
+    explicit cXbSession(unsigned seed) : d_(seed) { setupstart(s_, seed); }
 
     void run() {
-        // No initialisation file: the engine runs on its built-in defaults.
         ASSERT_TRUE(s_.start());
         if (d_.chance(10)) s_.send("HELLO " + junk(d_));
         s_.send("xboard");
@@ -376,10 +388,9 @@ struct sGo {
 
 class cUciSession {
   public:
-    explicit cUciSession(unsigned seed) : d_(seed) {}
+    explicit cUciSession(unsigned seed) : d_(seed) { setupstart(s_, seed); }
 
     void run() {
-        // No initialisation file: the engine runs on its built-in defaults.
         ASSERT_TRUE(s_.start());
         if (d_.chance(10)) s_.send(junk(d_));
         s_.send("uci");
@@ -595,10 +606,12 @@ TEST_P(Stress, HostileSessionsEndCleanlyAndEveryMoveIsLegal) {
             cXbSession x(seed);
             x.run();
             EXPECT_EQ(startfailure(x.session().output()), "") << x.session().transcript();
+            EXPECT_EQ(gluedprotocolword(x.session().output()), "") << x.session().transcript();
         } else {
             cUciSession u(seed);
             u.run();
             EXPECT_EQ(startfailure(u.session().output()), "") << u.session().transcript();
+            EXPECT_EQ(gluedprotocolword(u.session().output()), "") << u.session().transcript();
         }
         if (HasFailure()) break; // one failed session is enough to look at
     }

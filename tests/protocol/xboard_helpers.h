@@ -55,13 +55,16 @@ class cXboard {
         s.send("ping " + n);
         s.expect("^pong " + n + "$", timeout, where);
     }
-    // The engine's position as "fenstr" writes it (the FEN has no line end, so the pong follows it).
+    // The engine's position as "fenstr" writes it: the line just before the pong that follows it.
     std::string fen(cSession::Where where = cSession::Where::current()) {
         const std::string n = std::to_string(++pings_);
+        const std::size_t at = mark();
         s.send("fenstr");
         s.send("ping " + n);
-        std::string line = s.expect("pong " + n + "$", Wait, where);
-        return line.substr(0, line.size() - std::string("pong " + n).size());
+        s.expect("^pong " + n + "$", Wait, where);
+        std::string text = since(at);
+        text.erase(text.rfind("\npong " + n));
+        return text.substr(text.rfind('\n') + 1);
     }
     // The move of the next "move" line.
     std::string move(int timeout = Wait, cSession::Where where = cSession::Where::current()) {

@@ -211,13 +211,13 @@ TEST_F(HashTable, SizeThatCannotBeHadKeepsAWorkingTable) {
         const char* message;
     } cases[] = {
         // Above 1024 MB the request is clamped first; then halved until a size fits.
-        {16, 100000000, 5000, 64, "\n hash table of 1024 MB could not be had, keeping 64 MB"},
-        {16, 40000000, 256, 32, "\n hash table of 256 MB could not be had, keeping 32 MB"},
+        {16, 100000000, 5000, 64, "\n hash table of 1024 MB could not be had, keeping 64 MB\n"},
+        {16, 40000000, 256, 32, "\n hash table of 256 MB could not be had, keeping 32 MB\n"},
         // Halving reaches the size in place: the old table stays.
-        {16, 1000000, 64, 16, "\n hash table of 64 MB could not be had, keeping 16 MB"},
-        {64, 100000000, 256, 64, "\n hash table of 256 MB could not be had, keeping 64 MB"},
+        {16, 1000000, 64, 16, "\n hash table of 64 MB could not be had, keeping 16 MB\n"},
+        {64, 100000000, 256, 64, "\n hash table of 256 MB could not be had, keeping 64 MB\n"},
         // Shrinking that fails keeps the larger old table.
-        {32, 1000000, 16, 32, "\n hash table of 16 MB could not be had, keeping 32 MB"},
+        {32, 1000000, 16, 32, "\n hash table of 16 MB could not be had, keeping 32 MB\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.before << " -> " << c.asked);
