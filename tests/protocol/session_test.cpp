@@ -44,6 +44,8 @@ struct Script {
 };
 
 TEST(Session, TheMemoryLimitHoldsTheProgramsAddressSpace) {
+    // An emulated test program cannot set it: qemu keeps the address-space limit to itself.
+    if (!MemoryCanBeLimited) GTEST_SKIP() << "no memory limit here";
     cSession s("/bin/sh");
     s.limitmemory(400000000);
     ASSERT_TRUE(s.start({"-c", "ulimit -v"}));
