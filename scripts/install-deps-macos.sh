@@ -5,8 +5,9 @@
 #   llvm-objdump that scripts/check-macos.sh reads the programs with), and npm when there is none.
 # - From npm: Zig at the one version that scripts/macos-toolchain/package-lock.json pins; npm ci
 #   checks the package against the lockfile's sha512. It goes outside the work tree, into a folder
-#   named after its version under KESTRUM_TOOLCHAINS (default ~/.cache/kestrum), where every
-#   checkout finds it again; a Zig of another version, there or on the PATH, is never used.
+#   named after its version under KESTRUM_TOOLCHAINS (default $XDG_CACHE_HOME/kestrum, or
+#   ~/.cache/kestrum), where every checkout finds it again; a Zig of another version, there or on the
+#   PATH, is never used.
 # Fails, naming what is missing, when anything cannot be installed.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
