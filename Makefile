@@ -3,12 +3,14 @@ BUILD      ?= build
 ASANBUILD  ?= build-asan
 WINBUILD   ?= build-windows
 I386BUILD  ?= build-i386
+MACBUILD   ?= build-macos
+MACARMBUILD ?= build-macos-arm64
 FUZZBUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all run test asan fuzz bench bench-signature test-gui deps configure i386 test-i386 configure-i386 \
-  windows test-windows configure-windows clean
+  windows test-windows configure-windows macos clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -71,6 +73,18 @@ test-windows: configure-windows
 	cd $(WINBUILD) && ctest --output-on-failure -j $(JOBS); status=$$?; \
 	  bash $(CURDIR)/scripts/wine-run.sh --stop .; exit $$status
 
+# The macOS programs for Intel (x86-64) and Apple-silicon (arm64) Macs, with their benchmarks and
+# test programs, cross-built with Zig's C++ compiler (cmake/macos.cmake; the pinned Zig is installed
+# from npm, outside the work tree, when missing). Nothing here can run them: scripts/check-macos.sh
+# checks what they are, and that their build printed no warning. MACOS_MIN is the oldest macOS this
+# Zig has headers and system library stubs for.
+MACOS_MIN = 11.0
+macos:
+	bash scripts/build-macos.sh $(MACBUILD) x86_64 $(MACOS_MIN) $(JOBS)
+	bash scripts/build-macos.sh $(MACARMBUILD) arm64 $(MACOS_MIN) $(JOBS)
+	bash scripts/check-macos.sh $(MACBUILD) x86_64 $(MACOS_MIN)
+	bash scripts/check-macos.sh $(MACARMBUILD) arm64 $(MACOS_MIN)
+
 # Real games under xboard against Phalanx (installs xboard, Xvfb, Phalanx and polyglot when missing).
 test-gui: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrum
@@ -98,4 +112,4 @@ bench-signature: configure
 	  status=$$?; rm -rf $$dir; exit $$status
 
 clean:
-	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD) $(FUZZBUILD) $(WINBUILD)
+	rm -rf $(BUILD) $(ASANBUILD) $(I386BUILD) $(FUZZBUILD) $(WINBUILD) $(MACBUILD) $(MACARMBUILD)

@@ -11,7 +11,7 @@
 #include "records.h"
 
 namespace {
-constexpr unsigned a1 = 0x00, d1 = 0x03, e1 = 0x04, f1 = 0x05, g1 = 0x06, h1 = 0x07, e3 = 0x24, e4 = 0x34;
+constexpr unsigned a1 = 0x00, d1 = 0x03, e1 = 0x04, f1 = 0x05, h1 = 0x07, e3 = 0x24, e4 = 0x34;
 constexpr unsigned d5 = 0x43, d6 = 0x53, e7 = 0x64, e8 = 0x74;
 
 // Everything a take-back must restore; piece lists compared as sets, since a piece put back stands last.

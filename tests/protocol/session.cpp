@@ -8,6 +8,8 @@
 #include <fstream>
 #include <regex>
 
+#include "stdin_fd.h"
+
 #ifndef _WIN32
 #include <cerrno>
 #include <csignal>
@@ -109,13 +111,13 @@ bool cSession::start(const std::vector<std::string>& args, Where where) {
     argv.push_back(nullptr);
 
     int inpipe[2], outpipe[2], errpipe[2];
-    if (::pipe2(inpipe, O_CLOEXEC) != 0)
+    if (fd_pipe_cloexec(inpipe) != 0)
         return fail("pipe: " + std::string(std::strerror(errno)), where), false;
-    if (::pipe2(outpipe, O_CLOEXEC) != 0) {
+    if (fd_pipe_cloexec(outpipe) != 0) {
         ::close(inpipe[0]), ::close(inpipe[1]);
         return fail("pipe: " + std::string(std::strerror(errno)), where), false;
     }
-    if (::pipe2(errpipe, O_CLOEXEC) != 0) {
+    if (fd_pipe_cloexec(errpipe) != 0) {
         for (int fd : {inpipe[0], inpipe[1], outpipe[0], outpipe[1]})
             ::close(fd);
         return fail("pipe: " + std::string(std::strerror(errno)), where), false;

@@ -1,6 +1,7 @@
 // The descriptor calls the tests use to put a file or a pipe on standard input (descriptor 0), in
-// the POSIX form and the Windows C runtime's form. Files and pipes are opened in binary mode, so the
-// engine's reader sees the bytes as written.
+// the POSIX form and the Windows C runtime's form, and the pipes the POSIX session driver starts the
+// engine on. Files and pipes are opened in binary mode, so the engine's reader sees the bytes as
+// written.
 #pragma once
 #include <fcntl.h>
 
@@ -9,6 +10,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <cerrno>
 #include <unistd.h>
 #endif
 
@@ -28,3 +30,20 @@ inline int fd_pipe(int fds[2]) {
     return ::pipe(fds);
 #endif
 }
+
+#ifndef _WIN32
+// Makes a pipe whose two ends a program the test starts does not inherit (both are closed at exec).
+// 0 on success, as pipe(2). macOS has no pipe2: there the flag is set on each end just after.
+inline int fd_pipe_cloexec(int fds[2]) {
+#ifdef __APPLE__
+    if (::pipe(fds) != 0) return -1;
+    if (::fcntl(fds[0], F_SETFD, FD_CLOEXEC) == 0 && ::fcntl(fds[1], F_SETFD, FD_CLOEXEC) == 0) return 0;
+    const int error = errno;
+    ::close(fds[0]), ::close(fds[1]);
+    errno = error;
+    return -1;
+#else
+    return ::pipe2(fds, O_CLOEXEC);
+#endif
+}
+#endif
