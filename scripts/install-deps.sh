@@ -10,17 +10,7 @@ case "$build" in
   *) echo "install-deps.sh: unknown build '$build'" >&2; exit 2 ;;
 esac
 
-updated=0
-install() {
-  echo "installing: $*"
-  export DEBIAN_FRONTEND=noninteractive
-  # Another install on the same machine holds the lock for a while: wait for it instead of failing.
-  if [ $updated -eq 0 ]; then
-    apt-get -o DPkg::Lock::Timeout=600 update -qq
-    updated=1
-  fi
-  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$@"
-}
+. "$(dirname "$0")/apt-install.sh"
 
 missing=()
 command -v cmake >/dev/null 2>&1 || missing+=(cmake)
@@ -31,10 +21,10 @@ if [ "$build" = i386 ]; then
   dpkg -s g++-multilib >/dev/null 2>&1 || missing+=(g++-multilib)
   [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 fi
-[ ${#missing[@]} -eq 0 ] || install "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] || apt_install "${missing[@]}"
 
 # The 32-bit dynamic loader is itself a 32-bit program: when the kernel cannot start it, the tests
 # run under qemu-i386 (cmake/i386.cmake makes the same test).
 if [ "$build" = i386 ] && ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-  command -v qemu-i386 >/dev/null 2>&1 || install --no-install-recommends qemu-user
+  command -v qemu-i386 >/dev/null 2>&1 || apt_install --no-install-recommends qemu-user
 fi

@@ -10,7 +10,5 @@ if command -v clang++ >/dev/null 2>&1 &&
    clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1; then
   exit 0
 fi
-echo "installing: clang libclang-rt-dev"
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq clang libclang-rt-dev
+. "$(dirname "$0")/apt-install.sh"
+apt_install clang libclang-rt-dev

@@ -37,11 +37,8 @@ command -v xauth >/dev/null 2>&1 || need+=(xauth)
 command -v phalanx >/dev/null 2>&1 || need+=(phalanx)
 command -v polyglot >/dev/null 2>&1 || need+=(polyglot)
 if [ ${#need[@]} -gt 0 ]; then
-  echo "installing: ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  { apt-get -o DPkg::Lock::Timeout=600 update -qq &&
-    apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${need[@]}" >/dev/null; } ||
-    { echo "cannot install ${need[*]}"; exit 1; }
+  . "$repo/scripts/apt-install.sh"
+  apt_install "${need[@]}" >/dev/null || { echo "cannot install ${need[*]}"; exit 1; }
 fi
 
 # Xvfb picks a free display itself and writes its number once it accepts clients.
