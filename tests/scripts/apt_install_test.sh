@@ -7,6 +7,7 @@
 # Usage: tests/scripts/apt_install_test.sh CASE (ctest runs each case as a test of its own).
 # Exit status 77: the case cannot run here (ctest reports it skipped).
 set -uo pipefail
+unset KESTRUM_APT_LOCK_WAIT APT_CONFIG  # the cases that need them set their own
 helper=$(cd "$(dirname "$0")/../.." && pwd)/scripts/apt-install.sh
 work=$(mktemp -d)
 holder= helper_pid= real_holders=()
