@@ -10,11 +10,12 @@ set -uo pipefail
 unset KESTRUM_APT_LOCK_WAIT APT_CONFIG  # the cases that need them set their own
 helper=$(cd "$(dirname "$0")/../.." && pwd)/scripts/apt-install.sh
 work=$(mktemp -d)
-holder= helper_pid= real_holders=()
+holder=
+# Ends whatever this test still runs in the background (a lock holder, the helper), then its files.
 cleanup() {
-  [ -n "$holder" ] && kill "$holder" 2>/dev/null
-  [ ${#real_holders[@]} -gt 0 ] && kill "${real_holders[@]}" 2>/dev/null
-  [ -n "$helper_pid" ] && kill "$helper_pid" 2>/dev/null
+  local running
+  running=$(jobs -p)
+  [ -n "$running" ] && kill $running 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -77,7 +78,6 @@ finish() {
   kill -0 "$helper_pid" 2>/dev/null && fail "the helper did not end"
   wait "$helper_pid"
   status=$?
-  helper_pid=
 }
 count() { grep -c -- "$1" "$FAKE_CALLS"; }
 # Waits at most 120 s, while the helper runs, for two calls that match $1: a held lock is let go
@@ -204,7 +204,6 @@ fcntl.lockf(fd, fcntl.LOCK_EX)
 open(sys.argv[2], "w").close()
 time.sleep(600)' "$1" "$work/held" &
       held_by=$!
-      real_holders+=("$held_by")
       for _ in $(seq 600); do [ -f "$work/held" ] && return; sleep 0.1; done
       fail "the test could not take its lock $1"
     }
